@@ -1,0 +1,38 @@
+# The two commands of the README: `make run` and `make test`.
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc)
+DEMO       ?= $(BUILD)/demo
+
+.PHONY: deps build build-asan run test bench clean
+
+deps:
+	bash scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+build-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBLIMZ_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# The demo data set is made again whenever the generator is newer than it.
+$(DEMO)/.made: build
+	@if [ -x $(BUILD)/tools/blimztool ]; then \
+	  if [ ! -f $@ ] || [ $(BUILD)/tools/blimztool -nt $@ ]; then \
+	    rm -rf $(DEMO) && $(BUILD)/tools/blimztool mkdemo $(DEMO) && touch $@; fi; \
+	else mkdir -p $(DEMO); fi
+
+run: build $(DEMO)/.made
+	$(BUILD)/blimz --game-dir $(DEMO) $(ARGS)
+
+test: build build-asan
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	$(BUILD)/blimz_bench
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)
