@@ -1,0 +1,56 @@
+// Tables with inclusive index bounds: every access outside them raises ErrorCode 9,
+// as every table of this program does.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "platform/error_code.h"
+
+constexpr int16_t kSubscriptOutOfRange = 9;
+
+template <typename T, int Low, int High>
+class Table {
+ public:
+  static constexpr int kLow = Low;
+  static constexpr int kHigh = High;
+  static constexpr int kSize = High - Low + 1;
+
+  T& operator[](int index) { return values_[slot(index)]; }
+  const T& operator[](int index) const { return values_[slot(index)]; }
+  void fill(const T& value) { values_.fill(value); }
+  static bool inBounds(int index) { return index >= Low && index <= High; }
+
+ private:
+  static int slot(int index) {
+    if (!inBounds(index)) raiseError(kSubscriptOutOfRange);
+    return index - Low;
+  }
+  std::array<T, kSize> values_{};
+};
+
+// A table of two or three indices, each with its own bounds, checked one by one.
+template <typename T, int Low1, int High1, int Low2, int High2>
+class Table2 {
+ public:
+  T& operator()(int i, int j) { return rows_[i][j]; }
+  const T& operator()(int i, int j) const { return rows_[i][j]; }
+  void fill(const T& value) {
+    for (int i = Low1; i <= High1; ++i) rows_[i].fill(value);
+  }
+
+ private:
+  Table<Table<T, Low2, High2>, Low1, High1> rows_{};
+};
+
+template <typename T, int Low1, int High1, int Low2, int High2, int Low3, int High3>
+class Table3 {
+ public:
+  T& operator()(int i, int j, int k) { return planes_[i](j, k); }
+  const T& operator()(int i, int j, int k) const { return planes_[i](j, k); }
+  void fill(const T& value) {
+    for (int i = Low1; i <= High1; ++i) planes_[i].fill(value);
+  }
+
+ private:
+  Table<Table2<T, Low2, High2, Low3, High3>, Low1, High1> planes_{};
+};

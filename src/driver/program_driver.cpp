@@ -1,0 +1,65 @@
+// The program driver: start-up order, error trap, untrapped report, intro marker.
+#include "driver/program_driver.h"
+
+#include "platform/platform.h"
+#include "screen/screen_services.h"
+
+namespace {
+
+constexpr int32_t kMarkerBytesToSkipIntro = 3;
+const char* const kIntroMarker = "verify.tmp";
+
+void waitForTypedKey() {
+  while (readTypedKey().empty()) {
+  }
+}
+
+}  // namespace
+
+void createSharedTables() { resetScreenServices(); }
+
+void errorTrap(int16_t code) {
+  diagnostic("error trap: " + std::to_string(code) + " " + errorMessage(code));
+  restoreTextScreen();
+  printText("Some Stupid Error : #", false);
+  printNumber(code, true);
+  endProgram(0, platform::Ending::Trap, code);
+}
+
+void reportUntrappedError(int16_t code) {
+  diagnostic("untrapped error: " + std::to_string(code) + " " + errorMessage(code));
+  // The report needs the text screen, also when the failure came in the 320x200 mode.
+  if (currentScreenMode() != ScreenMode::Text80x25) restoreTextScreen();
+  printText(errorMessage(code), true);
+  printText("Hit any key to return to system", true);
+  waitForTypedKey();
+  endProgram(kUntrappedExitCode, platform::Ending::Untrapped, code);
+}
+
+bool introMarkerSaysRun() {
+  const int16_t marker = openRaw(kIntroMarker);
+  const int32_t length = fileLength(marker);
+  closeAllFiles();
+  deleteFile(kIntroMarker);
+  return length < kMarkerBytesToSkipIntro;
+}
+
+void runProgram() {
+  try {
+    createSharedTables();
+  } catch (const ErrorCode& failure) {
+    reportUntrappedError(failure.code);
+  }
+  try {
+    diagnostic("start-up: intro marker");
+    clearScreen();
+    if (introMarkerSaysRun()) {
+      diagnostic("start-up: intro due");
+    }
+    // The start-up screen and the main-menu loop follow here; until they exist the program
+    // idles on its cleared text screen.
+    for (;;) pauseSeconds(1);
+  } catch (const ErrorCode& failure) {
+    errorTrap(failure.code);
+  }
+}

@@ -1,0 +1,138 @@
+// Parsing of the host options: every argument beginning with "--" is ours, all the
+// others belong to the simulated program.
+#include "host/host_options.h"
+
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace host {
+namespace {
+
+bool parseOnOff(const std::string& value, bool& out) {
+  if (value == "on") return out = true, true;
+  if (value == "off") return out = false, true;
+  return false;
+}
+
+bool parseTimeOfDay(const std::string& text, int64_t& us) {
+  unsigned h = 0, m = 0, s = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%2u:%2u:%2u%c", &h, &m, &s, &tail) != 3 || h > 23 || m > 59 || s > 59)
+    return false;
+  us = ((int64_t{h} * 60 + m) * 60 + s) * 1000000;
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> parseHostOptions(const std::vector<std::string>& args, HostOptions& o) {
+  using Setter = std::function<bool(const std::string&)>;
+  // Options taking a value (as "--name VALUE" or "--name=VALUE").
+  const std::map<std::string, Setter> valued = {
+      {"--game-dir", [&](const std::string& v) { o.gameDir = v; return !v.empty(); }},
+      {"--script", [&](const std::string& v) { o.scriptFile = v; return !v.empty(); }},
+      {"--max-seconds",
+       [&](const std::string& v) {
+         char* end = nullptr;
+         const double s = std::strtod(v.c_str(), &end);
+         if (end == v.c_str() || *end || !(s > 0)) return false;
+         o.maxSeconds = s;
+         return true;
+       }},
+      {"--dump-state", [&](const std::string& v) { o.dumpStateFile = v; return !v.empty(); }},
+      {"--screenshot", [&](const std::string& v) { o.screenshotFile = v; return !v.empty(); }},
+      {"--trace-ports", [&](const std::string& v) { o.tracePortsFile = v; return !v.empty(); }},
+      {"--capture-audio", [&](const std::string& v) { o.captureAudioFile = v; return !v.empty(); }},
+      {"--capture-opl", [&](const std::string& v) { o.captureOplFile = v; return !v.empty(); }},
+      {"--fm", [&](const std::string& v) { return parseOnOff(v, o.fm); }},
+      {"--opl", [&](const std::string& v) { o.oplName = v; return !v.empty(); }},
+      {"--sb", [&](const std::string& v) { return parseOnOff(v, o.soundBlaster); }},
+      {"--time-of-day",
+       [&](const std::string& v) {
+         int64_t us = 0;
+         if (!parseTimeOfDay(v, us)) return false;
+         o.timeOfDayUs = us;
+         return true;
+       }},
+      {"--game-command", [&](const std::string& v) { o.gameCommand = v; return !v.empty(); }},
+      {"--scale",
+       [&](const std::string& v) {
+         char* end = nullptr;
+         const long n = std::strtol(v.c_str(), &end, 10);
+         if (end == v.c_str() || *end || n < 1 || n > 16) return false;
+         o.scale = static_cast<int>(n);
+         return true;
+       }},
+      {"--aspect", [&](const std::string& v) { return parseOnOff(v, o.aspect); }},
+  };
+  const std::map<std::string, std::function<void()>> flags = {
+      {"--headless", [&] { o.headless = true; }},
+      {"--realtime", [&] { o.pacing = platform::Pacing::Realtime; }},
+      {"--fast", [&] { o.pacing = platform::Pacing::Fast; }},
+      {"--fullscreen", [&] { o.fullscreen = true; }},
+      {"--verbose", [&] { o.verbose = true; }},
+      {"--help", [&] { o.help = true; }},
+      {"--version", [&] { o.version = true; }},
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.rfind("--", 0) != 0) {
+      o.programArguments.push_back(arg);
+      continue;
+    }
+    const size_t eq = arg.find('=');
+    const std::string name = arg.substr(0, eq);
+    if (const auto f = flags.find(name); f != flags.end()) {
+      if (eq != std::string::npos) return name + " takes no value";
+      f->second();
+      continue;
+    }
+    const auto v = valued.find(name);
+    if (v == valued.end()) return "unknown host option " + name + " (see --help)";
+    std::string value;
+    if (eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      return name + " needs a value";
+    }
+    if (!v->second(value)) return "unusable value for " + name + ": '" + value + "'";
+  }
+  return std::nullopt;
+}
+
+std::string helpText() {
+  return R"(usage: blimz [HOST OPTIONS] [PROGRAM ARGUMENTS]
+
+Runs the Blimz Tobbles front end on a simulated PC. Arguments that do not begin
+with "--" are the program's own command line (for example -SKIP7 or -NOSOUND).
+
+  --game-dir DIR          the game directory (default: the current directory)
+  --headless              no window and no audio device; fast pacing unless --realtime
+  --realtime, --fast      keep machine time with the host clock, or run as fast as possible
+  --script FILE           input script: "<ms|+ms> press|release|tap|type|screenshot|dump|end [arg]"
+  --max-seconds N         end after N seconds of machine time (headless default 600)
+  --dump-state FILE       write the state dump (JSON) when the run ends
+  --screenshot FILE       write the shown picture as PNG when the run ends
+  --trace-ports FILE      write every port access: "<us> <R|W> <port> <value>"
+  --capture-audio FILE    write the mixed audio as a WAV file
+  --capture-opl FILE      write the OPL register stream as a DRO 2.0 file
+  --fm=on|off             an OPL2 chip is present (default on)
+  --opl=NAME              the FM synthesis emulator
+  --sb=on|off             a Sound Blaster is present (default on)
+  --time-of-day HH:MM:SS  the time of day at start
+  --game-command CMD      how MAINGAME.EXE is started (for example through a DOS emulator)
+  --scale N               window scale (default: as large as fits)
+  --fullscreen            start in full screen (Alt+Enter toggles)
+  --aspect=on|off         show 320x200 at 4:3 (default on)
+  --verbose               diagnostics on standard error
+  --help, --version
+
+Exit status: the program's own (0 for help, quit and the error trap), 1 after the report
+of a failure no trap catches, 124 when --max-seconds ran out, 2 for unusable options.
+)";
+}
+
+}  // namespace host

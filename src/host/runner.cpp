@@ -1,0 +1,168 @@
+// The runner: builds the machine from the host options, connects window or files,
+// runs the program and reports how it ended.
+#include "host/runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "driver/program_driver.h"
+#include "host/host_options.h"
+#include "host/input_script.h"
+#include "host/screenshot.h"
+#include "host/sdl_window.h"
+#include "host/state_dump.h"
+#include "platform/machine.h"
+
+extern char** environ;
+
+namespace host {
+namespace {
+
+constexpr int kBadOptionsStatus = 2;
+constexpr int kTimeLimitStatus = 124;
+constexpr double kHeadlessDefaultMaxSeconds = 600;
+const char* const kDefaultBlaster = "A220 I7 D1 T4";
+
+int fail(const std::string& why) {
+  std::fprintf(stderr, "blimz: %s\n", why.c_str());
+  return kBadOptionsStatus;
+}
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string text;
+  for (const auto& w : words) text += (text.empty() ? "" : " ") + w;
+  return text;
+}
+
+// The DOS environment: the host's variables, and a BLASTER as a DOS emulator would set it
+// when a card is present and the host sets none.
+std::map<std::string, std::string> dosEnvironment(const HostOptions& options) {
+  std::map<std::string, std::string> env;
+  for (char** e = environ; e && *e; ++e) {
+    const std::string entry = *e;
+    const size_t eq = entry.find('=');
+    if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  if (!env.count("BLASTER") && options.soundBlaster) env["BLASTER"] = kDefaultBlaster;
+  return env;
+}
+
+void takeScreenshot(const std::string& path) {
+  Picture picture;
+  renderPicture(platform::machine().vga, picture);
+  writePng(path, picture);
+}
+
+void scheduleScript(const std::vector<ScriptEvent>& events) {
+  auto& m = platform::machine();
+  for (const ScriptEvent& e : events) {
+    switch (e.verb) {
+      case ScriptEvent::Verb::Press:
+        m.clock.schedule(e.atUs, [key = e.key] { platform::machine().keyboard.press(key); });
+        break;
+      case ScriptEvent::Verb::Release:
+        m.clock.schedule(e.atUs, [key = e.key] { platform::machine().keyboard.release(key); });
+        break;
+      case ScriptEvent::Verb::Screenshot:
+        m.clock.schedule(e.atUs, [file = e.file] { takeScreenshot(file); });
+        break;
+      case ScriptEvent::Verb::Dump:
+        m.clock.schedule(e.atUs, [file = e.file] { writeStateDump(file, platform::RunEnded{platform::Ending::Running, 0, 0, {}}); });
+        break;
+      case ScriptEvent::Verb::End:
+        m.clock.schedule(e.atUs, [] { throw platform::RunEnded{platform::Ending::ScriptEnd, 0, 0, {}}; });
+        break;
+    }
+  }
+}
+
+int exitStatusOf(const platform::RunEnded& end) {
+  switch (end.how) {
+    case platform::Ending::TimeLimit: return kTimeLimitStatus;
+    case platform::Ending::ScriptEnd:
+    case platform::Ending::HostQuit: return 0;
+    default: return end.exitCode;
+  }
+}
+
+}  // namespace
+
+int runBlimz(const std::vector<std::string>& args) {
+  HostOptions options;
+  if (const auto why = parseHostOptions(args, options)) return fail(*why);
+  if (options.help) {
+    std::fputs(helpText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("blimz %s\n", BLIMZ_VERSION);
+    return 0;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(options.gameDir, ec)) return fail("no game directory " + options.gameDir);
+
+  std::vector<ScriptEvent> script;
+  if (!options.scriptFile.empty()) {
+    std::ifstream in(options.scriptFile, std::ios::binary);
+    if (!in) return fail("cannot read script " + options.scriptFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (const auto why = parseInputScript(text.str(), script)) return fail(options.scriptFile + ": " + *why);
+  }
+
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, &std::fclose);
+  if (!options.tracePortsFile.empty()) {
+    trace.reset(std::fopen(options.tracePortsFile.c_str(), "w"));
+    if (!trace) return fail("cannot write " + options.tracePortsFile);
+  }
+
+  platform::MachineConfig config;
+  config.pacing = options.effectivePacing();
+  config.gameDir = options.gameDir;
+  config.commandLine = joined(options.programArguments);
+  config.environment = dosEnvironment(options);
+  config.fmPresent = options.fm;
+  config.soundBlasterPresent = options.soundBlaster;
+  config.verbose = options.verbose;
+  if (options.timeOfDayUs) {
+    config.startTimeOfDayUs = *options.timeOfDayUs;
+  } else if (config.pacing == platform::Pacing::Realtime) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    config.startTimeOfDayUs = ((int64_t{local.tm_hour} * 60 + local.tm_min) * 60 + local.tm_sec) * 1000000;
+  }
+
+  auto& m = platform::createMachine(config);
+  if (trace) m.ports.setTrace(trace.get());
+  std::unique_ptr<SdlWindow> window;
+  if (!options.headless) {
+    window = std::make_unique<SdlWindow>(options);
+    if (const std::string why = window->open(); !why.empty()) return fail(why + " (try --headless)");
+    m.setHostLink(window.get());
+  }
+  scheduleScript(script);
+  const double maxSeconds = options.maxSeconds.value_or(options.headless ? kHeadlessDefaultMaxSeconds : 0);
+  if (maxSeconds > 0) {
+    m.clock.schedule(static_cast<int64_t>(maxSeconds * 1e6),
+                     [] { throw platform::RunEnded{platform::Ending::TimeLimit, kTimeLimitStatus, 0, {}}; });
+  }
+
+  platform::RunEnded end{platform::Ending::Running, 0, 0, {}};
+  try {
+    runProgram();
+  } catch (const platform::RunEnded& ending) {
+    end = ending;
+  }
+  if (!options.dumpStateFile.empty()) writeStateDump(options.dumpStateFile, end);
+  if (!options.screenshotFile.empty()) takeScreenshot(options.screenshotFile);
+  if (trace) std::fflush(trace.get());
+  window.reset();
+  platform::destroyMachine();
+  return exitStatusOf(end);
+}
+
+}  // namespace host

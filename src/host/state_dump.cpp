@@ -1,0 +1,98 @@
+// The state dump. Each part of the program adds its own fields here once it exists.
+#include "host/state_dump.h"
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/cp437.h"
+#include "platform/machine.h"
+#include "screen/screen_services.h"
+
+namespace host {
+namespace {
+
+using nlohmann::json;
+
+std::string base64(const uint8_t* data, size_t size) {
+  static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((size + 2) / 3 * 4);
+  for (size_t i = 0; i < size; i += 3) {
+    const uint32_t n = (uint32_t{data[i]} << 16) | (i + 1 < size ? uint32_t{data[i + 1]} << 8 : 0) |
+                       (i + 2 < size ? data[i + 2] : 0);
+    out += alphabet[(n >> 18) & 63];
+    out += alphabet[(n >> 12) & 63];
+    out += i + 1 < size ? alphabet[(n >> 6) & 63] : '=';
+    out += i + 2 < size ? alphabet[n & 63] : '=';
+  }
+  return out;
+}
+
+const char* modeName(platform::ScreenMode mode) {
+  switch (mode) {
+    case platform::ScreenMode::Text80x25: return "Text80x25";
+    case platform::ScreenMode::Graphics320x200: return "Graphics320x200";
+    case platform::ScreenMode::Graphics640x480: return "Graphics640x480";
+  }
+  return "";
+}
+
+json screenJson(const platform::Vga& vga) {
+  json screen;
+  screen["mode"] = modeName(vga.mode());
+  screen["cursor"] = {textState.row, textState.column};
+  screen["foreground"] = textState.foreground;
+  screen["background"] = textState.background;
+  if (vga.mode() == platform::ScreenMode::Text80x25) {
+    json text = json::array(), attributes = json::array();
+    for (int row = 0; row < platform::kTextRows; ++row) {
+      std::string chars, attrs;
+      for (int column = 0; column < platform::kTextColumns; ++column) {
+        const auto& cell = vga.text[row * platform::kTextColumns + column];
+        chars += static_cast<char>(cell.character);
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02X", cell.attribute);
+        attrs += hex;
+      }
+      text.push_back(platform::cp437ToUtf8(chars));
+      attributes.push_back(attrs);
+    }
+    screen["text"] = text;
+    screen["attributes"] = attributes;
+  } else if (vga.mode() == platform::ScreenMode::Graphics320x200) {
+    screen["videoMemory"] = base64(vga.videoMemory.data(), vga.videoMemory.size());
+  }
+  return screen;
+}
+
+}  // namespace
+
+std::string stateDumpJson(const platform::RunEnded& ending) {
+  auto& m = platform::machine();
+  json dump;
+  json how = {{"how", platform::endingName(ending.how)}};
+  if (ending.how != platform::Ending::Running) how["exitCode"] = ending.exitCode;
+  if (ending.how == platform::Ending::Trap || ending.how == platform::Ending::Untrapped)
+    how["errorCode"] = ending.errorCode;
+  if (ending.how == platform::Ending::Launch) how["launched"] = ending.launched;
+  dump["ending"] = how;
+  dump["machineTimeUs"] = m.clock.nowUs();
+  dump["screen"] = screenJson(m.vga);
+  json palette = json::array();
+  for (const auto& entry : m.vga.dac) palette.push_back({entry[0], entry[1], entry[2]});
+  dump["palette"] = palette;
+  return dump.dump();
+}
+
+bool writeStateDump(const std::string& path, const platform::RunEnded& ending) {
+  std::ofstream out(path, std::ios::binary);
+  out << stateDumpJson(ending) << "\n";
+  if (!out) {
+    std::fprintf(stderr, "blimz: cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace host

@@ -1,0 +1,41 @@
+// Conventional memory and its block allocator.
+#include "platform/conventional_memory.h"
+
+#include "platform/error_code.h"
+
+namespace platform {
+
+constexpr int16_t kOutOfMemory = 7;
+
+ConventionalMemory::ConventionalMemory() : bytes_(kConventionalMemoryBytes, 0) {}
+
+MemoryBlock ConventionalMemory::allocate(uint32_t lengthBytes) {
+  const uint32_t need = std::max<uint32_t>(1, paragraphs(lengthBytes));
+  uint32_t candidate = kFirstFreeSegment;
+  for (const auto& [segment, size] : used_) {
+    if (segment >= candidate + need) break;
+    candidate = std::max<uint32_t>(candidate, segment + size);
+  }
+  if (candidate + need > kEndOfFreeSegments) raiseError(kOutOfMemory);
+  used_[static_cast<uint16_t>(candidate)] = need;
+  return MemoryBlock{static_cast<uint16_t>(candidate), lengthBytes};
+}
+
+MemoryBlock ConventionalMemory::allocateAt(uint16_t segment, uint32_t lengthBytes) {
+  const uint32_t need = std::max<uint32_t>(1, paragraphs(lengthBytes));
+  if (segment < kFirstFreeSegment || segment + need > kEndOfFreeSegments) raiseError(kOutOfMemory);
+  for (const auto& [s, size] : used_)
+    if (s < segment + need && segment < s + size) raiseError(kOutOfMemory);
+  used_[segment] = need;
+  return MemoryBlock{segment, lengthBytes};
+}
+
+void ConventionalMemory::release(const MemoryBlock& block) { used_.erase(block.segment); }
+
+int32_t ConventionalMemory::freeBytes() const {
+  uint32_t usedParagraphs = 0;
+  for (const auto& entry : used_) usedParagraphs += entry.second;
+  return static_cast<int32_t>((kEndOfFreeSegments - kFirstFreeSegment - usedParagraphs) * 16);
+}
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+// Code page 437: the PC character set, as Unicode code points.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// The Unicode code point shown for a code page 437 byte (0 shows as a blank).
+char32_t cp437ToUnicode(uint8_t byte);
+
+// UTF-8 text of a code page 437 byte string, one code point per byte.
+std::string cp437ToUtf8(const std::string& bytes);
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+// Failures of the program: an ErrorCode raised as an exception, and the end of a run.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// A failure of any operation: a whole number 1..255 with a fixed message text.
+struct ErrorCode {
+  int16_t code;
+};
+
+[[noreturn]] void raiseError(int16_t code);
+
+// The message text that names a code ("File not found" for 53).
+const char* errorMessage(int16_t code);
+
+namespace platform {
+
+// How a run ended, as the state dump names it.
+enum class Ending { Running, Exit, Trap, Untrapped, Launch, ScriptEnd, TimeLimit, HostQuit };
+
+const char* endingName(Ending ending);
+
+// Thrown by the platform to leave the program for good (exit, launch, time limit, ...).
+// It is no ErrorCode, so no trap of the program can catch it.
+struct RunEnded {
+  Ending how;
+  int exitCode = 0;
+  int16_t errorCode = 0;     // the code behind a trap or an untrapped report
+  std::string launched;      // the program started in this one's place
+};
+
+}  // namespace platform

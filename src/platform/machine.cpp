@@ -1,0 +1,55 @@
+// Building the machine and its periodic events: the BIOS timer tick and the retrace.
+#include "platform/machine.h"
+
+namespace platform {
+namespace {
+std::unique_ptr<Machine> current;
+}  // namespace
+
+Machine::Machine(const MachineConfig& config)
+    : config_(config), clock(config.pacing), files(config.gameDir) {
+  startTicks_ = config.startTimeOfDayUs * kPitHz / kTickDivisor / 1000000;
+  const uint32_t t = static_cast<uint32_t>(startTicks_);
+  for (int i = 0; i < 4; ++i) memory.write(kTickCountAddress + i, static_cast<uint8_t>(t >> (8 * i)));
+  vga.setClockSource(clock.nowUsAddress());
+  ports.claim(0x3C7, 0x3C9, &vga);
+  ports.claim(0x3DA, 0x3DA, &vga);
+  clock.addPeriodic(tickTimeUs(1), [this] { return timerTick(); });
+  clock.addPeriodic(0, [this] { return retraceStart(); });
+}
+
+Machine::~Machine() = default;
+
+int64_t Machine::timerTick() {
+  ++ticks_;
+  const uint8_t motor = memory.read(kMotorCountAddress);
+  if (motor != 0) memory.write(kMotorCountAddress, motor - 1);
+  uint32_t today = 0;
+  for (int i = 0; i < 4; ++i) today |= uint32_t{memory.read(kTickCountAddress + i)} << (8 * i);
+  if (++today >= kTicksPerDay) {
+    today = 0;
+    memory.write(kMidnightFlagAddress, 1);
+  }
+  for (int i = 0; i < 4; ++i) memory.write(kTickCountAddress + i, static_cast<uint8_t>(today >> (8 * i)));
+  return tickTimeUs(ticks_ + 1);
+}
+
+int64_t Machine::retraceStart() {
+  if (host_) host_->retraceStarted();
+  ++refresh_;
+  return Vga::refreshStartUs(refresh_);
+}
+
+Machine& machine() { return *current; }
+
+bool machineExists() { return current != nullptr; }
+
+Machine& createMachine(const MachineConfig& config) {
+  current.reset();
+  current = std::make_unique<Machine>(config);
+  return *current;
+}
+
+void destroyMachine() { current.reset(); }
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+// The simulated PC: its clock, port bus, memory and devices, built from the host's settings.
+// There is one current machine; tests make a fresh one for each case.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/conventional_memory.h"
+#include "platform/dos_files.h"
+#include "platform/keyboard_device.h"
+#include "platform/machine_clock.h"
+#include "platform/port_bus.h"
+#include "platform/vga.h"
+
+namespace platform {
+
+// BIOS data area.
+constexpr uint32_t kMotorCountAddress = 0x00440;  // counted down by each timer tick
+constexpr uint32_t kTickCountAddress = 0x0046C;   // 32-bit ticks since midnight
+constexpr uint32_t kMidnightFlagAddress = 0x00470;
+// BIOS timer tick: 1,193,182 / 65,536 Hz; tick k falls at k * 65536e6 / 1193182 us.
+constexpr int64_t kPitHz = 1193182;
+constexpr int64_t kTickDivisor = 65536;
+constexpr int64_t kTicksPerDay = 0x1800B0;
+constexpr int64_t kNoonUs = 12LL * 3600 * 1000000;
+
+struct MachineConfig {
+  Pacing pacing = Pacing::Fast;
+  std::filesystem::path gameDir = ".";
+  std::string commandLine;                         // the DOS command-line text
+  std::map<std::string, std::string> environment;  // the DOS environment
+  int64_t startTimeOfDayUs = kNoonUs;
+  bool fmPresent = true;
+  bool soundBlasterPresent = true;
+  bool verbose = false;  // diagnostics on standard error
+};
+
+// What the host does at each retrace start: show the picture, take in its input events.
+class HostLink {
+ public:
+  virtual ~HostLink() = default;
+  virtual void retraceStarted() = 0;
+};
+
+class Machine {
+ public:
+  explicit Machine(const MachineConfig& config);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  const MachineConfig& config() const { return config_; }
+
+  MachineConfig config_;
+  MachineClock clock;
+  PortBus ports;
+  ConventionalMemory memory;
+  Vga vga;
+  KeyboardDevice keyboard;
+  DosFiles files;
+
+  void setHostLink(HostLink* link) { host_ = link; }
+  int64_t ticksSinceStart() const { return ticks_; }
+  // Ticks since midnight at program start.
+  int64_t startTicks() const { return startTicks_; }
+
+  static int64_t tickTimeUs(int64_t k) { return k * kTickDivisor * 1000000 / kPitHz; }
+
+ private:
+  int64_t timerTick();
+  int64_t retraceStart();
+
+  HostLink* host_ = nullptr;
+  int64_t ticks_ = 0;
+  int64_t startTicks_ = 0;
+  int64_t refresh_ = 0;
+};
+
+Machine& machine();
+bool machineExists();
+Machine& createMachine(const MachineConfig& config);
+void destroyMachine();
+
+}  // namespace platform

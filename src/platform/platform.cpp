@@ -1,0 +1,155 @@
+// The platform interfaces over the current machine, each with its cost in machine time.
+#include "platform/platform.h"
+
+#include "platform/machine.h"
+
+#include <cstdio>
+
+using platform::machine;
+
+uint8_t readPort(uint16_t port) {
+  auto& m = machine();
+  // The input status port is what wait loops poll.
+  if (port == 0x3DA) {
+    m.clock.poll(platform::kPortAccessUs);
+  } else {
+    m.clock.spend(platform::kPortAccessUs);
+  }
+  return m.ports.read(port, m.clock.nowUs());
+}
+
+void writePort(uint16_t port, uint8_t value) {
+  auto& m = machine();
+  m.clock.spend(platform::kPortAccessUs);
+  m.ports.write(port, value, m.clock.nowUs());
+}
+
+uint8_t readMemoryByte(uint32_t address) {
+  auto& m = machine();
+  // The pacing byte is read by the music tick in every wait loop.
+  if (address == platform::kMotorCountAddress) {
+    m.clock.poll(platform::kMemoryAccessUs);
+  } else {
+    m.clock.spend(platform::kMemoryAccessUs);
+  }
+  return m.memory.read(address);
+}
+
+void writeMemoryByte(uint32_t address, uint8_t value) {
+  auto& m = machine();
+  m.clock.spend(platform::kMemoryAccessUs);
+  m.memory.write(address, value);
+}
+
+platform::MemoryBlock allocateMemoryBlock(uint32_t lengthBytes) { return machine().memory.allocate(lengthBytes); }
+
+void freeMemoryBlock(const platform::MemoryBlock& block) { machine().memory.release(block); }
+
+uint8_t* memoryBlockBytes(const platform::MemoryBlock& block) {
+  return machine().memory.at(block.physicalAddress());
+}
+
+float timeOfDay() {
+  auto& m = machine();
+  m.clock.poll(platform::kBiosCallUs);
+  const int64_t ticks = (m.startTicks() + m.ticksSinceStart()) % platform::kTicksPerDay;
+  // DOS turns ticks into hours, minutes, seconds and hundredths.
+  const int64_t hundredths = ticks * platform::kTickDivisor * 100 / platform::kPitHz;
+  const int64_t seconds = hundredths / 100;
+  return static_cast<float>(seconds) + static_cast<float>(hundredths % 100) / 100.0f;
+}
+
+std::string readTypedKey() {
+  auto& m = machine();
+  m.clock.poll(platform::kBiosCallUs);
+  return m.keyboard.readTypedKey();
+}
+
+void pauseSeconds(int16_t seconds) {
+  auto& m = machine();
+  m.clock.spend(platform::kBiosCallUs);
+  if (seconds <= 0) return;
+  // Counted in clock steps: the wait ends on the tick that completes the time.
+  const int64_t endTick = m.ticksSinceStart() + (seconds * platform::kPitHz + platform::kTickDivisor - 1) /
+                                                    platform::kTickDivisor;
+  const uint64_t presses = m.keyboard.biosPressCount();
+  while (m.ticksSinceStart() < endTick && m.keyboard.biosPressCount() == presses) {
+    m.clock.idleUntil(platform::Machine::tickTimeUs(endTick));
+  }
+}
+
+int32_t freeMemory() {
+  machine().clock.spend(platform::kBiosCallUs);
+  return machine().memory.freeBytes();
+}
+
+void idlePoll() { machine().clock.poll(platform::kMemoryAccessUs); }
+
+platform::Vga& vgaAdapter() { return machine().vga; }
+
+void spendVideoBytes(int64_t bytes) { machine().clock.spendVideoBytes(bytes); }
+
+int16_t openTextRead(const std::string& name) {
+  machine().clock.spend(platform::kFileCallUs);
+  diagnostic("openTextRead " + name);
+  return machine().files.openTextRead(name);
+}
+
+int16_t openTextWrite(const std::string& name) {
+  machine().clock.spend(platform::kFileCallUs);
+  diagnostic("openTextWrite " + name);
+  return machine().files.openTextWrite(name);
+}
+
+int16_t openRaw(const std::string& name) {
+  machine().clock.spend(platform::kFileCallUs);
+  diagnostic("openRaw " + name);
+  return machine().files.openRaw(name);
+}
+
+int32_t fileLength(int16_t handle) {
+  machine().clock.spend(platform::kFileCallUs);
+  return machine().files.length(handle);
+}
+
+int32_t readFileBytes(int16_t handle, uint8_t* into, int32_t count) {
+  machine().clock.spend(platform::kFileCallUs);
+  return machine().files.read(handle, into, count);
+}
+
+void writeFileBytes(int16_t handle, const uint8_t* from, int32_t count) {
+  machine().clock.spend(platform::kFileCallUs);
+  machine().files.write(handle, from, count);
+}
+
+void closeFile(int16_t handle) {
+  machine().clock.spend(platform::kFileCallUs);
+  machine().files.close(handle);
+}
+
+void closeAllFiles() {
+  machine().clock.spend(platform::kFileCallUs);
+  machine().files.closeAll();
+}
+
+void deleteFile(const std::string& name) {
+  machine().clock.spend(platform::kFileCallUs);
+  machine().files.remove(name);
+}
+
+std::string commandLineText() { return machine().config().commandLine; }
+
+std::string environmentText(const std::string& name) {
+  const auto& env = machine().config().environment;
+  const auto it = env.find(name);
+  return it == env.end() ? "" : it->second;
+}
+
+void diagnostic(const std::string& text) {
+  if (machine().config().verbose) std::fprintf(stderr, "blimz: %s\n", text.c_str());
+}
+
+void endProgram(int16_t exitCode, platform::Ending how, int16_t errorCode) {
+  machine().files.closeAll();
+  throw platform::RunEnded{how, exitCode, errorCode, {}};
+}

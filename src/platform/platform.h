@@ -1,0 +1,56 @@
+// The platform interfaces the program is written against: ports, memory, console services,
+// files, the program environment and program control. Behind them stands the simulated PC.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/conventional_memory.h"
+#include "platform/error_code.h"
+#include "platform/vga.h"
+
+// I/O ports.
+uint8_t readPort(uint16_t port);
+void writePort(uint16_t port, uint8_t value);
+
+// Conventional memory by absolute address (the BIOS data area, sample buffers).
+uint8_t readMemoryByte(uint32_t address);
+void writeMemoryByte(uint32_t address, uint8_t value);
+platform::MemoryBlock allocateMemoryBlock(uint32_t lengthBytes);  // raises 7
+void freeMemoryBlock(const platform::MemoryBlock& block);
+uint8_t* memoryBlockBytes(const platform::MemoryBlock& block);
+
+// Console services.
+float timeOfDay();                 // seconds since midnight, in clock steps
+std::string readTypedKey();        // "", one character, or character 0 and the scan code
+void pauseSeconds(int16_t seconds);  // ended early by a key press the BIOS sees
+int32_t freeMemory();
+// One poll of a wait loop that reads nothing else of the platform (the key-state table).
+void idlePoll();
+
+// Video: the adapter behind the screen services.
+platform::Vga& vgaAdapter();
+// Screen work on VideoMemory costs machine time per byte touched.
+void spendVideoBytes(int64_t bytes);
+
+// Files (DOS semantics, names relative to the game directory).
+int16_t openTextRead(const std::string& name);
+int16_t openTextWrite(const std::string& name);
+int16_t openRaw(const std::string& name);
+int32_t fileLength(int16_t handle);
+int32_t readFileBytes(int16_t handle, uint8_t* into, int32_t count);
+void writeFileBytes(int16_t handle, const uint8_t* from, int32_t count);
+void closeFile(int16_t handle);
+void closeAllFiles();
+void deleteFile(const std::string& name);
+
+// Program environment.
+std::string commandLineText();
+std::string environmentText(const std::string& name);  // empty when missing
+
+// A diagnostic line on standard error when the host asked for them (--verbose).
+void diagnostic(const std::string& text);
+
+// Program control.
+// Closes all files and returns to DOS; `how` and `errorCode` say why, for the host.
+[[noreturn]] void endProgram(int16_t exitCode, platform::Ending how = platform::Ending::Exit,
+                             int16_t errorCode = 0);

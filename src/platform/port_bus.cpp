@@ -1,0 +1,24 @@
+// Port dispatch and the port trace.
+#include "platform/port_bus.h"
+
+#include <cinttypes>
+
+namespace platform {
+
+void PortBus::claim(uint16_t first, uint16_t last, PortDevice* device) {
+  for (uint32_t p = first; p <= last; ++p) devices_[p] = device;
+}
+
+uint8_t PortBus::read(uint16_t port, int64_t nowUs) {
+  PortDevice* device = devices_[port];
+  const uint8_t value = device ? device->readPort(port) : 0xFF;
+  if (trace_) std::fprintf(trace_, "%" PRId64 " R %04X %02X\n", nowUs, port, value);
+  return value;
+}
+
+void PortBus::write(uint16_t port, uint8_t value, int64_t nowUs) {
+  if (trace_) std::fprintf(trace_, "%" PRId64 " W %04X %02X\n", nowUs, port, value);
+  if (PortDevice* device = devices_[port]) device->writePort(port, value);
+}
+
+}  // namespace platform

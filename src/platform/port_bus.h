@@ -1,0 +1,29 @@
+// The I/O port space: each port is claimed by at most one device; the rest read 0xFF.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+namespace platform {
+
+class PortDevice {
+ public:
+  virtual ~PortDevice() = default;
+  virtual uint8_t readPort(uint16_t port) = 0;
+  virtual void writePort(uint16_t port, uint8_t value) = 0;
+};
+
+class PortBus {
+ public:
+  void claim(uint16_t first, uint16_t last, PortDevice* device);
+  uint8_t read(uint16_t port, int64_t nowUs);
+  void write(uint16_t port, uint8_t value, int64_t nowUs);
+  // Every access, one a line: "<us> <R|W> <port> <value>" (not owned).
+  void setTrace(std::FILE* trace) { trace_ = trace; }
+
+ private:
+  std::array<PortDevice*, 65536> devices_{};
+  std::FILE* trace_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+// The VGA adapter: display modes, VideoMemory, the text grid, the DAC and the retrace.
+//
+// Ports:
+//   0x3C7  write: DAC read index
+//   0x3C8  write: DAC write index; read: the write index
+//   0x3C9  write: red, green, blue of the entry at the write index, then the index moves on;
+//          only the low 6 bits of each take effect. read: the same from the read index.
+//   0x3DA  read: input status 1. bit 3 set during the vertical retrace pulse, bit 0 set while
+//          the display is blanked (here: the retrace pulse too).
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "platform/port_bus.h"
+
+namespace platform {
+
+enum class ScreenMode { Text80x25, Graphics320x200, Graphics640x480 };
+
+constexpr int kTextColumns = 80;
+constexpr int kTextRows = 25;
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 200;
+constexpr uint32_t kVideoMemoryBytes = 65536;
+
+// Refresh of 70.086 Hz, kept as an exact ratio: refresh k starts at k * 10^9 / 70086 us.
+constexpr int64_t kRefreshNumeratorUs = 1000000000;
+constexpr int64_t kRefreshDenominator = 70086;
+constexpr int64_t kRetracePulseUs = 64;
+
+struct TextCell {
+  uint8_t character = ' ';
+  uint8_t attribute = 0x07;  // background * 16 + foreground
+};
+
+using Rgb = std::array<uint8_t, 3>;
+using Palette = std::array<Rgb, 256>;
+
+// The standard default 256-colour palette the video BIOS sets for mode 13h.
+const Palette& defaultVgaPalette();
+// The ROM character shapes: 8x8 for graphics-mode text, 8x16 for text mode (code page 437).
+extern const uint8_t kRomFont8x8[256][8];
+extern const uint8_t kRomFont8x16[256][16];
+
+class Vga : public PortDevice {
+ public:
+  Vga();
+
+  // A BIOS mode set: memory cleared, the default palette loaded.
+  void setMode(ScreenMode mode);
+  ScreenMode mode() const { return mode_; }
+
+  std::array<uint8_t, kVideoMemoryBytes> videoMemory{};
+  std::array<TextCell, kTextColumns * kTextRows> text{};
+  Palette dac{};
+
+  TextCell& cell(int row, int column) { return text[row * kTextColumns + column]; }
+
+  static int64_t refreshStartUs(int64_t k) { return k * kRefreshNumeratorUs / kRefreshDenominator; }
+  // Index of the refresh that is under way at `us`.
+  static int64_t refreshAt(int64_t us);
+  bool inRetrace(int64_t nowUs) const;
+
+  void setClockSource(const int64_t* nowUs) { nowUs_ = nowUs; }
+  uint8_t readPort(uint16_t port) override;
+  void writePort(uint16_t port, uint8_t value) override;
+
+ private:
+  ScreenMode mode_ = ScreenMode::Text80x25;
+  uint8_t writeIndex_ = 0, readIndex_ = 0;
+  int writeComponent_ = 0, readComponent_ = 0;
+  const int64_t* nowUs_ = nullptr;
+};
+
+}  // namespace platform

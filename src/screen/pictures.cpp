@@ -1,0 +1,140 @@
+// Pictures and image blocks on VideoMemory.
+#include "screen/pictures.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int16_t kIllegalFunctionCall = 5;
+constexpr int16_t kSubscriptOutOfRange = 9;
+constexpr int16_t kBadFileMode = 54;
+constexpr int kWidth = platform::kScreenWidth;
+constexpr int kHeight = platform::kScreenHeight;
+
+bool onScreen(int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; }
+
+uint8_t& pixel(int x, int y) { return vgaAdapter().videoMemory[static_cast<size_t>(y * kWidth + x)]; }
+
+uint16_t wordAt(ByteBuffer buffer, size_t byte) {
+  if (byte + 1 >= buffer.size()) raiseError(kSubscriptOutOfRange);
+  return static_cast<uint16_t>(buffer[byte] | (buffer[byte + 1] << 8));
+}
+
+void putWord(ByteBuffer buffer, size_t byte, uint16_t value) {
+  buffer[byte] = static_cast<uint8_t>(value);
+  buffer[byte + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+void requireGraphics() {
+  if (vgaAdapter().mode() != platform::ScreenMode::Graphics320x200) raiseError(kIllegalFunctionCall);
+}
+
+}  // namespace
+
+void loadImageFile(const std::string& name, ByteBuffer destination) {
+  const int16_t file = openTextRead(name);
+  uint8_t header[kImageFileHeaderBytes];
+  if (readFileBytes(file, header, kImageFileHeaderBytes) < kImageFileHeaderBytes) {
+    closeFile(file);
+    raiseError(kBadFileMode);
+  }
+  const int32_t dataLength = header[5] | (header[6] << 8);
+  // Data longer than its destination would overrun the owner's memory: such a file is refused
+  // as a bad file before anything is read into the destination.
+  if (static_cast<size_t>(dataLength) > destination.size()) {
+    closeFile(file);
+    raiseError(kBadFileMode);
+  }
+  const int32_t got = readFileBytes(file, destination.data(), dataLength);
+  closeFile(file);
+  if (destination.data() == vgaAdapter().videoMemory.data()) spendVideoBytes(got);
+  if (got < dataLength) raiseError(kBadFileMode);
+}
+
+void loadPicture(const std::string& name) {
+  auto& memory = vgaAdapter().videoMemory;
+  loadImageFile(name, ByteBuffer(memory.data(), memory.size()));
+}
+
+void captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ByteBuffer buffer, int32_t startWord) {
+  requireGraphics();
+  // Corners off the screen would read outside VideoMemory's picture.
+  if (!onScreen(x1, y1) || !onScreen(x2, y2)) raiseError(kIllegalFunctionCall);
+  const int left = std::min(x1, x2), top = std::min(y1, y2);
+  const int w = std::abs(x2 - x1) + 1, h = std::abs(y2 - y1) + 1;
+  const int64_t start = int64_t{startWord} * 2;
+  if (startWord < 0 || start > static_cast<int64_t>(buffer.size())) raiseError(kSubscriptOutOfRange);
+  if (static_cast<int64_t>(buffer.size()) - start < kBlockHeaderBytes + int64_t{w} * h) raiseError(kIllegalFunctionCall);
+  putWord(buffer, static_cast<size_t>(start), static_cast<uint16_t>(w * 8));
+  putWord(buffer, static_cast<size_t>(start) + 2, static_cast<uint16_t>(h));
+  uint8_t* out = &buffer[static_cast<size_t>(start) + kBlockHeaderBytes];
+  for (int i = 0; i < h; ++i)
+    for (int j = 0; j < w; ++j) *out++ = pixel(left + j, top + i);
+  spendVideoBytes(int64_t{w} * h);
+}
+
+void drawBlock(int16_t x, int16_t y, ByteBuffer buffer, int32_t startWord, DrawAction action) {
+  requireGraphics();
+  if (startWord < 0) raiseError(kSubscriptOutOfRange);
+  const size_t start = static_cast<size_t>(startWord) * 2;
+  const int w = wordAt(buffer, start) / 8;
+  const int h = wordAt(buffer, start + 2);
+  // The far corner is the test; a near corner left of or above the screen is refused the
+  // same way rather than drawn outside VideoMemory.
+  if (w == 0 || h == 0 || x + w - 1 >= kWidth || y + h - 1 >= kHeight || x < 0 || y < 0)
+    raiseError(kIllegalFunctionCall);
+  if (start + kBlockHeaderBytes + static_cast<size_t>(w) * h > buffer.size()) raiseError(kSubscriptOutOfRange);
+  const uint8_t* in = &buffer[start + kBlockHeaderBytes];
+  for (int i = 0; i < h; ++i) {
+    uint8_t* row = &pixel(x, y + i);
+    if (action == DrawAction::Copy) {
+      std::copy(in, in + w, row);
+    } else {
+      for (int j = 0; j < w; ++j) row[j] ^= in[j];
+    }
+    in += w;
+  }
+  spendVideoBytes(int64_t{w} * h * (action == DrawAction::Copy ? 1 : 2));
+}
+
+void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
+  requireGraphics();
+  int x = x1, y = y1;
+  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  int error = dx + dy;
+  int64_t drawn = 0;
+  for (;;) {
+    if (onScreen(x, y)) pixel(x, y) = static_cast<uint8_t>(colour), ++drawn;
+    if (x == x2 && y == y2) break;
+    const int e2 = 2 * error;
+    if (e2 >= dy) error += dy, x += sx;
+    if (e2 <= dx) error += dx, y += sy;
+  }
+  spendVideoBytes(drawn);
+}
+
+void drawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
+  drawLine(x1, y1, x2, y1, colour);
+  drawLine(x1, y2, x2, y2, colour);
+  drawLine(x1, y1, x1, y2, colour);
+  drawLine(x2, y1, x2, y2, colour);
+}
+
+void fillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
+  requireGraphics();
+  const int left = std::max(0, int{std::min(x1, x2)}), right = std::min(kWidth - 1, int{std::max(x1, x2)});
+  const int top = std::max(0, int{std::min(y1, y2)}), bottom = std::min(kHeight - 1, int{std::max(y1, y2)});
+  if (left > right || top > bottom) return;
+  for (int y = top; y <= bottom; ++y) std::fill(&pixel(left, y), &pixel(right, y) + 1, static_cast<uint8_t>(colour));
+  spendVideoBytes(int64_t{right - left + 1} * (bottom - top + 1));
+}
+
+int16_t readPixel(int16_t x, int16_t y) {
+  requireGraphics();
+  spendVideoBytes(1);
+  return onScreen(x, y) ? pixel(x, y) : -1;
+}

@@ -1,0 +1,46 @@
+// Runs the blimz binary headless as a subprocess and reads back its state dump.
+#pragma once
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct BlimzRun {
+  int exitStatus = -1;
+  nlohmann::json dump;  // the state dump written at the end of the run
+  std::string stderrText;
+};
+
+// A fresh, empty directory under the system's temporary folder, removed by its destructor.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  // Writes a file (folders made as needed) and returns its path.
+  std::filesystem::path write(const std::string& relative, const std::string& bytes) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Runs `blimz --headless --game-dir DIR --dump-state ... <extraArgs>`, with the script text
+// (if not empty) and the environment changes given (an empty value removes the variable).
+BlimzRun runBlimz(const std::filesystem::path& gameDir, const std::vector<std::string>& extraArgs,
+                  const std::string& script = "", const std::map<std::string, std::string>& env = {});
+
+// Row `row` (1-based) of the dumped text screen, as UTF-8.
+std::string screenRow(const nlohmann::json& dump, int row);
+// Attribute byte of (row, column), both 1-based, of the dumped text screen.
+int screenAttribute(const nlohmann::json& dump, int row, int column);
+// The dumped VideoMemory bytes.
+std::vector<uint8_t> videoMemory(const nlohmann::json& dump);
+
+std::string readFile(const std::filesystem::path& path);
+
+}  // namespace testing_support
