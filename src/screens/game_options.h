@@ -1,0 +1,4 @@
+// The game options screen with its thirteen sliders.
+#pragma once
+
+void runOptionsScreen();

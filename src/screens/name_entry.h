@@ -1,0 +1,5 @@
+// The name entry.
+#pragma once
+#include <string>
+
+std::string enterName();
