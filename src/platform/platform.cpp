@@ -7,10 +7,26 @@
 
 using platform::machine;
 
+namespace {
+
+// With --verbose, a failing file call names its file before the failure goes on.
+template <typename F>
+auto reportingFailure(const std::string& name, F&& call) {
+  try {
+    return call();
+  } catch (const ErrorCode& failure) {
+    diagnostic(name + ": " + errorMessage(failure.code) + " (" + std::to_string(failure.code) + ")");
+    throw;
+  }
+}
+
+}  // namespace
+
 uint8_t readPort(uint16_t port) {
   auto& m = machine();
-  // The input status port is what wait loops poll.
-  if (port == 0x3DA) {
+  // The input status port is what wait loops poll. Outside the retrace pulse its answer can
+  // change only at the next retrace start, an event; inside it, at the pulse's end, which is none.
+  if (port == 0x3DA && !m.vga.inRetrace(m.clock.nowUs() + platform::kPortAccessUs)) {
     m.clock.poll(platform::kPortAccessUs);
   } else {
     m.clock.spend(platform::kPortAccessUs);
@@ -92,19 +108,19 @@ void spendVideoBytes(int64_t bytes) { machine().clock.spendVideoBytes(bytes); }
 int16_t openTextRead(const std::string& name) {
   machine().clock.spend(platform::kFileCallUs);
   diagnostic("openTextRead " + name);
-  return machine().files.openTextRead(name);
+  return reportingFailure(name, [&] { return machine().files.openTextRead(name); });
 }
 
 int16_t openTextWrite(const std::string& name) {
   machine().clock.spend(platform::kFileCallUs);
   diagnostic("openTextWrite " + name);
-  return machine().files.openTextWrite(name);
+  return reportingFailure(name, [&] { return machine().files.openTextWrite(name); });
 }
 
 int16_t openRaw(const std::string& name) {
   machine().clock.spend(platform::kFileCallUs);
   diagnostic("openRaw " + name);
-  return machine().files.openRaw(name);
+  return reportingFailure(name, [&] { return machine().files.openRaw(name); });
 }
 
 int32_t fileLength(int16_t handle) {
@@ -134,7 +150,7 @@ void closeAllFiles() {
 
 void deleteFile(const std::string& name) {
   machine().clock.spend(platform::kFileCallUs);
-  machine().files.remove(name);
+  reportingFailure(name, [&] { machine().files.remove(name); });
 }
 
 std::string commandLineText() { return machine().config().commandLine; }
