@@ -23,7 +23,7 @@ const char* endingName(Ending ending);
 // Thrown by the platform to leave the program for good (exit, launch, time limit, ...).
 // It is no ErrorCode, so no trap of the program can catch it.
 struct RunEnded {
-  Ending how;
+  Ending how = Ending::Running;
   int exitCode = 0;
   int16_t errorCode = 0;     // the code behind a trap or an untrapped report
   std::string launched;      // the program started in this one's place
