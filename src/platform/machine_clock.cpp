@@ -14,8 +14,9 @@ MachineClock::MachineClock(Pacing pacing) : pacing_(pacing), hostStart_(std::chr
 void MachineClock::spend(int64_t us) {
   pollStreak_ = 0;
   nowUs_ += us;
+  // Realtime: the host clock catches up first, so events happen at their host moment.
+  if (pacing_ == Pacing::Realtime && (nowUs_ >= nextPaceUs_ || nowUs_ >= nextEventUs_)) paceToHost();
   if (nowUs_ >= nextEventUs_) deliverDue();
-  if (pacing_ == Pacing::Realtime && nowUs_ >= nextPaceUs_) paceToHost();
 }
 
 void MachineClock::poll(int64_t us) {
