@@ -16,7 +16,9 @@ constexpr int kHeight = platform::kScreenHeight;
 
 bool onScreen(int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; }
 
-uint8_t& pixel(int x, int y) { return vgaAdapter().videoMemory[static_cast<size_t>(y * kWidth + x)]; }
+uint8_t& pixel(int x, int y) {
+  return vgaAdapter().videoMemory[static_cast<size_t>(y * kWidth + x)];
+}
 
 uint16_t wordAt(ByteBuffer buffer, size_t byte) {
   if (byte + 1 >= buffer.size()) raiseError(kSubscriptOutOfRange);
@@ -29,7 +31,8 @@ void putWord(ByteBuffer buffer, size_t byte, uint16_t value) {
 }
 
 void requireGraphics() {
-  if (vgaAdapter().mode() != platform::ScreenMode::Graphics320x200) raiseError(kIllegalFunctionCall);
+  if (vgaAdapter().mode() != platform::ScreenMode::Graphics320x200)
+    raiseError(kIllegalFunctionCall);
 }
 
 }  // namespace
@@ -59,15 +62,18 @@ void loadPicture(const std::string& name) {
   loadImageFile(name, ByteBuffer(memory.data(), memory.size()));
 }
 
-void captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ByteBuffer buffer, int32_t startWord) {
+void captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ByteBuffer buffer,
+                  int32_t startWord) {
   requireGraphics();
   // Corners off the screen would read outside VideoMemory's picture.
   if (!onScreen(x1, y1) || !onScreen(x2, y2)) raiseError(kIllegalFunctionCall);
   const int left = std::min(x1, x2), top = std::min(y1, y2);
   const int w = std::abs(x2 - x1) + 1, h = std::abs(y2 - y1) + 1;
   const int64_t start = int64_t{startWord} * 2;
-  if (startWord < 0 || start > static_cast<int64_t>(buffer.size())) raiseError(kSubscriptOutOfRange);
-  if (static_cast<int64_t>(buffer.size()) - start < kBlockHeaderBytes + int64_t{w} * h) raiseError(kIllegalFunctionCall);
+  if (startWord < 0 || start > static_cast<int64_t>(buffer.size()))
+    raiseError(kSubscriptOutOfRange);
+  if (static_cast<int64_t>(buffer.size()) - start < kBlockHeaderBytes + int64_t{w} * h)
+    raiseError(kIllegalFunctionCall);
   putWord(buffer, static_cast<size_t>(start), static_cast<uint16_t>(w * 8));
   putWord(buffer, static_cast<size_t>(start) + 2, static_cast<uint16_t>(h));
   uint8_t* out = &buffer[static_cast<size_t>(start) + kBlockHeaderBytes];
@@ -86,7 +92,8 @@ void drawBlock(int16_t x, int16_t y, ByteBuffer buffer, int32_t startWord, DrawA
   // same way rather than drawn outside VideoMemory.
   if (w == 0 || h == 0 || x + w - 1 >= kWidth || y + h - 1 >= kHeight || x < 0 || y < 0)
     raiseError(kIllegalFunctionCall);
-  if (start + kBlockHeaderBytes + static_cast<size_t>(w) * h > buffer.size()) raiseError(kSubscriptOutOfRange);
+  if (start + kBlockHeaderBytes + static_cast<size_t>(w) * h > buffer.size())
+    raiseError(kSubscriptOutOfRange);
   const uint8_t* in = &buffer[start + kBlockHeaderBytes];
   for (int i = 0; i < h; ++i) {
     uint8_t* row = &pixel(x, y + i);
@@ -126,15 +133,19 @@ void drawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
 
 void fillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
   requireGraphics();
-  const int left = std::max(0, int{std::min(x1, x2)}), right = std::min(kWidth - 1, int{std::max(x1, x2)});
-  const int top = std::max(0, int{std::min(y1, y2)}), bottom = std::min(kHeight - 1, int{std::max(y1, y2)});
+  const int left = std::max(0, int{std::min(x1, x2)}),
+            right = std::min(kWidth - 1, int{std::max(x1, x2)});
+  const int top = std::max(0, int{std::min(y1, y2)}),
+            bottom = std::min(kHeight - 1, int{std::max(y1, y2)});
   if (left > right || top > bottom) return;
-  for (int y = top; y <= bottom; ++y) std::fill(&pixel(left, y), &pixel(right, y) + 1, static_cast<uint8_t>(colour));
+  for (int y = top; y <= bottom; ++y)
+    std::fill(&pixel(left, y), &pixel(right, y) + 1, static_cast<uint8_t>(colour));
   spendVideoBytes(int64_t{right - left + 1} * (bottom - top + 1));
 }
 
 int16_t readPixel(int16_t x, int16_t y) {
   requireGraphics();
+  if (!onScreen(x, y)) return -1;
   spendVideoBytes(1);
-  return onScreen(x, y) ? pixel(x, y) : -1;
+  return pixel(x, y);
 }
