@@ -35,6 +35,7 @@ int64_t Machine::timerTick() {
 }
 
 int64_t Machine::retraceStart() {
+  mixer.advanceTo(clock.nowUs());
   if (host_) host_->retraceStarted();
   ++refresh_;
   return Vga::refreshStartUs(refresh_);

@@ -12,6 +12,7 @@
 #include "platform/keyboard_device.h"
 #include "platform/machine_clock.h"
 #include "platform/port_bus.h"
+#include "platform/sound_mixer.h"
 #include "platform/vga.h"
 
 namespace platform {
@@ -60,6 +61,7 @@ class Machine {
   Vga vga;
   KeyboardDevice keyboard;
   DosFiles files;
+  SoundMixer mixer;
 
   void setHostLink(HostLink* link) { host_ = link; }
   int64_t ticksSinceStart() const { return ticks_; }
