@@ -1,6 +1,7 @@
 // The program driver: start-up order, error trap, untrapped report, intro marker.
 #include "driver/program_driver.h"
 
+#include "keyboard/keyboard_module.h"
 #include "platform/platform.h"
 #include "screen/screen_services.h"
 
@@ -16,7 +17,10 @@ void waitForTypedKey() {
 
 }  // namespace
 
-void createSharedTables() { resetScreenServices(); }
+void createSharedTables() {
+  resetScreenServices();
+  resetKeyboardModule();
+}
 
 void errorTrap(int16_t code) {
   diagnostic("error trap: " + std::to_string(code) + " " + errorMessage(code));

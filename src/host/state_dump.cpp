@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "keyboard/keyboard_module.h"
 #include "platform/cp437.h"
 #include "platform/machine.h"
 #include "screen/screen_services.h"
@@ -82,6 +83,9 @@ std::string stateDumpJson(const platform::RunEnded& ending) {
   json palette = json::array();
   for (const auto& entry : m.vga.dac) palette.push_back({entry[0], entry[1], entry[2]});
   dump["palette"] = palette;
+  json keys = json::array();
+  for (int k = KeyTable::kLow; k <= KeyTable::kHigh; ++k) keys.push_back(keyTable[k]);
+  dump["keyTable"] = keys;
   return dump.dump();
 }
 
