@@ -1,0 +1,214 @@
+// The main menu: title picture, scroller, the one menu label with its wipe and sweep, the
+// choice of an entry; and the recording-options picture.
+#include "screens/main_menu.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "digital/sample_playback.h"
+#include "driver/launch_shutdown.h"
+#include "driver/startup_screen.h"
+#include "fm/sequencer.h"
+#include "fm/song_loader.h"
+#include "keyboard/keyboard_module.h"
+#include "platform/platform.h"
+#include "screen/bitmap_font.h"
+#include "screen/pictures.h"
+#include "screen/screen_services.h"
+#include "screens/game_options.h"
+#include "screens/name_entry.h"
+#include "screens/screen_buffer.h"
+#include "settings/player_settings.h"
+
+std::string scrollText;
+
+namespace {
+
+constexpr int16_t kIllegalFunctionCall = 5;
+constexpr size_t kScrollTextLength = 3000;
+constexpr char kBlank = ' ';
+constexpr int16_t kBlankWidth = 8;
+
+constexpr uint32_t kStripBlockWords = 2801;
+constexpr uint32_t kMarkerBlockWords = 33;
+
+// The scroller strip: rows 180..196; a new character enters at x 300, the strip moves left
+// by one pixel per frame, and column 299 is flipped by the marker.
+constexpr int16_t kStripTop = 180;
+constexpr int16_t kStripBottom = 196;
+constexpr int16_t kStripLeft = 16;
+constexpr int16_t kStripRight = 319;
+constexpr int16_t kScrollerEntryX = 300;
+constexpr int16_t kMarkerColumnX = 299;
+constexpr int16_t kMarkerColour = 2;
+constexpr int16_t kMarkerHeight = 17;
+
+// The label: drawn at y 44; wiped in boxes of rows 44..62, 6 columns wide, 5 apart.
+constexpr int16_t kLabelY = 44;
+constexpr int16_t kWipeBottom = 62;
+constexpr int16_t kWipeBoxExtra = 5;
+constexpr int16_t kWipeStep = 5;
+constexpr int16_t kWipeStart = 320;
+constexpr int16_t kLabelIdle = -320;
+constexpr int16_t kSweepColumnsPerFrame = 3;
+constexpr int16_t kScreenWidth = 320;
+
+constexpr int16_t kKeyEsc = 1;
+constexpr int16_t kKeySpace = 57;
+constexpr int16_t kKeyUp = 72;
+constexpr int16_t kKeyDown = 80;
+constexpr int16_t kNoKey = 128;
+
+constexpr int16_t kPlayGame = 0, kGameOptions = 1, kRecordingOptions = 2, kNameEntry = 3, kHelp = 4,
+                  kQuit = 5;
+
+constexpr int16_t kJingleTimeConstant = 211;
+constexpr int16_t kRecordingPauseSeconds = 2;
+
+// The state of one call, all 0 at its start.
+struct MenuState {
+  int16_t scrollLength = 0;
+  int16_t scrollIndex = 0;
+  int16_t pixelsLeft = 0;
+  int16_t labelState = 0;
+  int16_t selectedItem = 0;
+};
+
+// The low 16 bits of the file length are the byte count; a count that is negative as a
+// 16-bit number cannot be read (it fails as the original's read of a negative count did).
+int16_t fillScrollText() {
+  const int16_t file = openTextRead("data\\scroll.txt");
+  const int16_t scrollLength = static_cast<int16_t>(fileLength(file) & 0xFFFF);
+  if (scrollLength < 0) raiseError(kIllegalFunctionCall);
+  std::vector<uint8_t> bytes(static_cast<size_t>(scrollLength));
+  const int32_t got = readFileBytes(file, bytes.data(), scrollLength);
+  closeFile(file);
+  bytes.resize(static_cast<size_t>(std::max(0, got)));
+  scrollText.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), kScrollTextLength)));
+  scrollText.resize(kScrollTextLength, kBlank);
+  return scrollLength;
+}
+
+// The one-character text at a 1-based position; beyond the text there is no character.
+std::string scrollCharacterAt(int16_t position) {
+  if (position < 1 || static_cast<size_t>(position) > scrollText.size()) return "";
+  return scrollText.substr(static_cast<size_t>(position - 1), 1);
+}
+
+// Set-up steps 1 to 6: song, mode, font, palette, picture, jingle.
+void loadMenuScreen() {
+  loadSong("pinapple.ztk");
+  setScreenMode(ScreenMode::Graphics320x200);
+  buildBitmapFont();
+  loadPalette("graphics\\blimztit.pal");
+  loadPicture("graphics\\blimztit.bin");
+  playSample("blimztob.snd", kJingleTimeConstant);
+}
+
+// Step 9: the marker line, which stays visible, captured as the 1 x 17 marker column.
+void captureMarker(ByteBuffer marker) {
+  drawLine(0, 0, 0, kMarkerHeight - 1, kMarkerColour);
+  captureBlock(0, 0, 0, kMarkerHeight - 1, marker, 0);
+}
+
+void startScrollerCharacter(MenuState& state) {
+  state.scrollIndex += 1;
+  if (state.scrollIndex >= state.scrollLength - 1) state.scrollIndex = 1;
+  keyTable[kNoKey] = 0;
+  std::string character = scrollCharacterAt(state.scrollIndex);
+  int16_t x = kScrollerEntryX;
+  drawText(x, kStripTop, character);
+  // The width comes from the stored character, not from its upper-case form: a lower-case
+  // letter or a line break has no glyph width (9), a missing character has no code (5).
+  if (character.empty()) raiseError(kIllegalFunctionCall);
+  const uint8_t code = static_cast<uint8_t>(scrollText[static_cast<size_t>(state.scrollIndex - 1)]);
+  state.pixelsLeft = code == kBlank ? kBlankWidth : glyphWidth(static_cast<int16_t>(code - 33));
+}
+
+void labelStep(MenuState& state, ByteBuffer marker) {
+  std::string& label = menuItems[state.selectedItem];
+  if (state.labelState > 0) {
+    fillBox(state.labelState, kLabelY, state.labelState + kWipeBoxExtra, kWipeBottom, 0);
+    state.labelState -= kWipeStep;
+  } else if (state.labelState == 0) {
+    const int16_t x = centredX(label);
+    int16_t drawX = x;
+    drawText(drawX, kLabelY, label);
+    state.labelState = static_cast<int16_t>(-x);
+  } else if (state.labelState > kLabelIdle) {
+    for (int16_t i = 0; i < kSweepColumnsPerFrame; ++i) {
+      drawBlock(static_cast<int16_t>(-state.labelState), kLabelY, marker, 0, DrawAction::ExclusiveOr);
+      state.labelState -= 1;
+    }
+    if (centredX(label) - kScreenWidth >= state.labelState) state.labelState = kLabelIdle;
+  }
+}
+
+// Up, Down and Space need the label at rest; Esc works in any state. Each test sees the
+// effects of the ones before it, so Up wins over Down and a moved label ignores Space.
+bool keysChooseEntry(MenuState& state) {
+  if (keyTable[kKeyUp] == 1 && state.labelState == kLabelIdle && state.selectedItem > kPlayGame) {
+    state.selectedItem -= 1;
+    state.labelState = kWipeStart;
+  }
+  if (keyTable[kKeyDown] == 1 && state.labelState == kLabelIdle && state.selectedItem < kQuit) {
+    state.selectedItem += 1;
+    state.labelState = kWipeStart;
+  }
+  if (keyTable[kKeySpace] == 1 && state.labelState == kLabelIdle) return true;
+  if (keyTable[kKeyEsc] == 1 && state.selectedItem != kQuit) {
+    state.selectedItem = kQuit;
+    state.labelState = kWipeStart;
+  }
+  return false;
+}
+
+bool runFrame(MenuState& state, ByteBuffer strip, ByteBuffer marker) {
+  keyTable[kNoKey] = 0;
+  if (state.pixelsLeft <= 0) startScrollerCharacter(state);
+  captureBlock(kStripLeft, kStripTop, kStripRight, kStripBottom, strip, 0);
+  waitVerticalRetrace();
+  drawBlock(kStripLeft - 1, kStripTop, strip, 0, DrawAction::Copy);
+  drawBlock(kMarkerColumnX, kStripTop, marker, 0, DrawAction::ExclusiveOr);
+  labelStep(state, marker);
+  state.pixelsLeft -= 1;
+  musicTick();
+  return keysChooseEntry(state);
+}
+
+void carryOutChoice(int16_t selectedItem) {
+  switch (selectedItem) {
+    case kPlayGame: launchGame();
+    case kGameOptions: runOptionsScreen(); break;
+    case kRecordingOptions: showRecordingOptions(); break;
+    case kNameEntry: playerSettings.playerName = enterName(); break;
+    case kHelp: shutdown();
+    case kQuit: farewell();
+    default: break;
+  }
+}
+
+}  // namespace
+
+void runMainMenu() {
+  MenuState state;
+  loadMenuScreen();
+  ScreenBuffer stripBlock(kStripBlockWords);
+  ScreenBuffer markerBlock(kMarkerBlockWords);
+  state.scrollLength = fillScrollText();
+  captureMarker(markerBlock.bytes());
+  state.labelState = 0;
+  while (!runFrame(state, stripBlock.bytes(), markerBlock.bytes())) {
+  }
+  carryOutChoice(state.selectedItem);
+}
+
+void showRecordingOptions() {
+  clearScreen();
+  restoreDefaultPalette();
+  loadPicture("graphics\\recmenu.bin");
+  // No musicTick here: the music stands still for the two seconds.
+  pauseSeconds(kRecordingPauseSeconds);
+}
+
+void resetMainMenu() { scrollText.clear(); }
