@@ -21,6 +21,7 @@
 #include "settings/player_settings.h"
 
 std::string scrollText;
+MainMenuState mainMenuState;
 
 namespace {
 
@@ -28,6 +29,7 @@ constexpr int16_t kIllegalFunctionCall = 5;
 constexpr size_t kScrollTextLength = 3000;
 constexpr char kBlank = ' ';
 constexpr int16_t kBlankWidth = 8;
+constexpr int16_t kFirstGlyphCode = 33;
 
 constexpr uint32_t kStripBlockWords = 2801;
 constexpr uint32_t kMarkerBlockWords = 33;
@@ -58,42 +60,13 @@ constexpr int16_t kKeySpace = 57;
 constexpr int16_t kKeyUp = 72;
 constexpr int16_t kKeyDown = 80;
 constexpr int16_t kNoKey = 128;
+constexpr int16_t kHeld = 1;
 
 constexpr int16_t kPlayGame = 0, kGameOptions = 1, kRecordingOptions = 2, kNameEntry = 3, kHelp = 4,
                   kQuit = 5;
 
 constexpr int16_t kJingleTimeConstant = 211;
 constexpr int16_t kRecordingPauseSeconds = 2;
-
-// The state of one call, all 0 at its start.
-struct MenuState {
-  int16_t scrollLength = 0;
-  int16_t scrollIndex = 0;
-  int16_t pixelsLeft = 0;
-  int16_t labelState = 0;
-  int16_t selectedItem = 0;
-};
-
-// The low 16 bits of the file length are the byte count; a count that is negative as a
-// 16-bit number cannot be read (it fails as the original's read of a negative count did).
-int16_t fillScrollText() {
-  const int16_t file = openTextRead("data\\scroll.txt");
-  const int16_t scrollLength = static_cast<int16_t>(fileLength(file) & 0xFFFF);
-  if (scrollLength < 0) raiseError(kIllegalFunctionCall);
-  std::vector<uint8_t> bytes(static_cast<size_t>(scrollLength));
-  const int32_t got = readFileBytes(file, bytes.data(), scrollLength);
-  closeFile(file);
-  bytes.resize(static_cast<size_t>(std::max(0, got)));
-  scrollText.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), kScrollTextLength)));
-  scrollText.resize(kScrollTextLength, kBlank);
-  return scrollLength;
-}
-
-// The one-character text at a 1-based position; beyond the text there is no character.
-std::string scrollCharacterAt(int16_t position) {
-  if (position < 1 || static_cast<size_t>(position) > scrollText.size()) return "";
-  return scrollText.substr(static_cast<size_t>(position - 1), 1);
-}
 
 // Set-up steps 1 to 6: song, mode, font, palette, picture, jingle.
 void loadMenuScreen() {
@@ -105,27 +78,55 @@ void loadMenuScreen() {
   playSample("blimztob.snd", kJingleTimeConstant);
 }
 
+// The byte count taken is the low 16 bits of the file length; a count that is negative as a
+// 16-bit number is an illegal read, so files of 32768..65535 bytes fail here with 5.
+int16_t fillScrollText() {
+  const int16_t file = openTextRead("data\\scroll.txt");
+  const auto scrollLength = static_cast<int16_t>(fileLength(file) & 0xFFFF);
+  if (scrollLength < 0) raiseError(kIllegalFunctionCall);
+  std::vector<uint8_t> bytes(static_cast<size_t>(scrollLength));
+  const int32_t got = readFileBytes(file, bytes.data(), scrollLength);
+  closeFile(file);
+  bytes.resize(std::min(static_cast<size_t>(std::max(0, got)), kScrollTextLength));
+  scrollText.assign(bytes.begin(), bytes.end());
+  scrollText.resize(kScrollTextLength, kBlank);
+  return scrollLength;
+}
+
 // Step 9: the marker line, which stays visible, captured as the 1 x 17 marker column.
 void captureMarker(ByteBuffer marker) {
   drawLine(0, 0, 0, kMarkerHeight - 1, kMarkerColour);
   captureBlock(0, 0, 0, kMarkerHeight - 1, marker, 0);
 }
 
-void startScrollerCharacter(MenuState& state) {
+// The one-character text at a 1-based position; past the text's end it is empty.
+std::string scrollCharacterAt(int16_t position) {
+  if (position < 1 || static_cast<size_t>(position) > scrollText.size()) return "";
+  return scrollText.substr(static_cast<size_t>(position - 1), 1);
+}
+
+void startScrollerCharacter(MainMenuState& state) {
   state.scrollIndex += 1;
   if (state.scrollIndex >= state.scrollLength - 1) state.scrollIndex = 1;
   keyTable[kNoKey] = 0;
   std::string character = scrollCharacterAt(state.scrollIndex);
   int16_t x = kScrollerEntryX;
   drawText(x, kStripTop, character);
-  // The width comes from the stored character, not from its upper-case form: a lower-case
-  // letter or a line break has no glyph width (9), a missing character has no code (5).
+  // Past the 3000th character there is no code to take (5). The width is that of the stored
+  // character, not of its upper-case form, so a lower-case letter or a line break has no
+  // glyph width (9).
   if (character.empty()) raiseError(kIllegalFunctionCall);
-  const uint8_t code = static_cast<uint8_t>(scrollText[static_cast<size_t>(state.scrollIndex - 1)]);
-  state.pixelsLeft = code == kBlank ? kBlankWidth : glyphWidth(static_cast<int16_t>(code - 33));
+  const auto code = static_cast<uint8_t>(character[0]);
+  state.pixelsLeft =
+      code == kBlank ? kBlankWidth : glyphWidth(static_cast<int16_t>(code - kFirstGlyphCode));
 }
 
-void labelStep(MenuState& state, ByteBuffer marker) {
+void scrollStrip(ByteBuffer strip, ByteBuffer marker) {
+  drawBlock(kStripLeft - 1, kStripTop, strip, 0, DrawAction::Copy);
+  drawBlock(kMarkerColumnX, kStripTop, marker, 0, DrawAction::ExclusiveOr);
+}
+
+void labelStep(MainMenuState& state, ByteBuffer marker) {
   std::string& label = menuItems[state.selectedItem];
   if (state.labelState > 0) {
     fillBox(state.labelState, kLabelY, state.labelState + kWipeBoxExtra, kWipeBottom, 0);
@@ -137,7 +138,8 @@ void labelStep(MenuState& state, ByteBuffer marker) {
     state.labelState = static_cast<int16_t>(-x);
   } else if (state.labelState > kLabelIdle) {
     for (int16_t i = 0; i < kSweepColumnsPerFrame; ++i) {
-      drawBlock(static_cast<int16_t>(-state.labelState), kLabelY, marker, 0, DrawAction::ExclusiveOr);
+      drawBlock(static_cast<int16_t>(-state.labelState), kLabelY, marker, 0,
+                DrawAction::ExclusiveOr);
       state.labelState -= 1;
     }
     if (centredX(label) - kScreenWidth >= state.labelState) state.labelState = kLabelIdle;
@@ -146,30 +148,31 @@ void labelStep(MenuState& state, ByteBuffer marker) {
 
 // Up, Down and Space need the label at rest; Esc works in any state. Each test sees the
 // effects of the ones before it, so Up wins over Down and a moved label ignores Space.
-bool keysChooseEntry(MenuState& state) {
-  if (keyTable[kKeyUp] == 1 && state.labelState == kLabelIdle && state.selectedItem > kPlayGame) {
+bool keysChooseEntry(MainMenuState& state) {
+  if (keyTable[kKeyUp] == kHeld && state.labelState == kLabelIdle &&
+      state.selectedItem > kPlayGame) {
     state.selectedItem -= 1;
     state.labelState = kWipeStart;
   }
-  if (keyTable[kKeyDown] == 1 && state.labelState == kLabelIdle && state.selectedItem < kQuit) {
+  if (keyTable[kKeyDown] == kHeld && state.labelState == kLabelIdle && state.selectedItem < kQuit) {
     state.selectedItem += 1;
     state.labelState = kWipeStart;
   }
-  if (keyTable[kKeySpace] == 1 && state.labelState == kLabelIdle) return true;
-  if (keyTable[kKeyEsc] == 1 && state.selectedItem != kQuit) {
+  if (keyTable[kKeySpace] == kHeld && state.labelState == kLabelIdle) return true;
+  if (keyTable[kKeyEsc] == kHeld && state.selectedItem != kQuit) {
     state.selectedItem = kQuit;
     state.labelState = kWipeStart;
   }
   return false;
 }
 
-bool runFrame(MenuState& state, ByteBuffer strip, ByteBuffer marker) {
+// One frame; true when Space has chosen the selected entry.
+bool runFrame(MainMenuState& state, ByteBuffer strip, ByteBuffer marker) {
   keyTable[kNoKey] = 0;
   if (state.pixelsLeft <= 0) startScrollerCharacter(state);
   captureBlock(kStripLeft, kStripTop, kStripRight, kStripBottom, strip, 0);
   waitVerticalRetrace();
-  drawBlock(kStripLeft - 1, kStripTop, strip, 0, DrawAction::Copy);
-  drawBlock(kMarkerColumnX, kStripTop, marker, 0, DrawAction::ExclusiveOr);
+  scrollStrip(strip, marker);
   labelStep(state, marker);
   state.pixelsLeft -= 1;
   musicTick();
@@ -178,21 +181,33 @@ bool runFrame(MenuState& state, ByteBuffer strip, ByteBuffer marker) {
 
 void carryOutChoice(int16_t selectedItem) {
   switch (selectedItem) {
-    case kPlayGame: launchGame();
-    case kGameOptions: runOptionsScreen(); break;
-    case kRecordingOptions: showRecordingOptions(); break;
-    case kNameEntry: playerSettings.playerName = enterName(); break;
-    case kHelp: shutdown();
-    case kQuit: farewell();
-    default: break;
+    case kPlayGame:
+      launchGame();
+    case kGameOptions:
+      runOptionsScreen();
+      break;
+    case kRecordingOptions:
+      showRecordingOptions();
+      break;
+    case kNameEntry:
+      playerSettings.playerName = enterName();
+      break;
+    case kHelp:
+      shutdown();
+    case kQuit:
+      farewell();
+    default:
+      break;
   }
 }
 
 }  // namespace
 
 void runMainMenu() {
-  MenuState state;
+  MainMenuState& state = mainMenuState;
+  state = MainMenuState{};
   loadMenuScreen();
+  // Both buffers are given back when the call returns, after the chosen screen has run.
   ScreenBuffer stripBlock(kStripBlockWords);
   ScreenBuffer markerBlock(kMarkerBlockWords);
   state.scrollLength = fillScrollText();
@@ -211,4 +226,7 @@ void showRecordingOptions() {
   pauseSeconds(kRecordingPauseSeconds);
 }
 
-void resetMainMenu() { scrollText.clear(); }
+void resetMainMenu() {
+  scrollText.clear();
+  mainMenuState = MainMenuState{};
+}

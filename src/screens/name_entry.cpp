@@ -2,14 +2,14 @@
 // width in the bitmap font.
 #include "screens/name_entry.h"
 
-#include <cstdint>
-
 #include "digital/sample_playback.h"
 #include "fm/sequencer.h"
 #include "fm/song_loader.h"
 #include "keyboard/keyboard_module.h"
 #include "platform/platform.h"
 #include "screen/bitmap_font.h"
+
+NameEntryState nameEntryState;
 
 namespace {
 
@@ -21,72 +21,62 @@ constexpr uint8_t kLastGlyph = 90;   // "Z"
 constexpr int16_t kBlankWidth = 8;
 constexpr int16_t kMaxNameWidth = 200;  // a name stays narrower than this
 constexpr int16_t kSampleTimeConstant = 100;
-constexpr int16_t kNameLineY = 40;
 constexpr int16_t kPromptY = 0;
 constexpr int16_t kQuestionY = 20;
+constexpr int16_t kNameLineY = 40;
 const char* const kClick = "click.snd";
 const char* const kBuzz = "buy.snd";
 // Three blanks behind the name erase what a removed character left on the line.
 const char* const kEraser = "   ";
 
-struct NameLine {
-  std::string name;
-  int16_t nameWidth = 0;
-};
-
 int16_t widthOf(uint8_t code) {
   return code == kBlank ? kBlankWidth : glyphWidth(static_cast<int16_t>(code - kFirstGlyph));
 }
 
-void drawPrompts() {
+void drawAt(int16_t y, std::string text) {
   int16_t x = 0;
-  std::string prompt = "So ... you want to have a name ?";
-  drawText(x, kPromptY, prompt);
-  x = 0;
-  std::string question = "What'll it be ???";
-  drawText(x, kQuestionY, question);
+  drawText(x, y, text);
 }
 
-void redrawNameLine(const NameLine& line) {
-  int16_t x = 0;
-  std::string text = line.name + kEraser;
-  drawText(x, kNameLineY, text);
-}
+void redrawNameLine(const NameEntryState& entry) { drawAt(kNameLineY, entry.name + kEraser); }
 
-void removeLastCharacter(NameLine& line) {
+void removeLastCharacter(NameEntryState& entry) {
   playSample(kBuzz, kSampleTimeConstant);
-  if (!line.name.empty()) {
-    line.nameWidth -= widthOf(static_cast<uint8_t>(line.name.back()));
-    line.name.pop_back();
+  if (!entry.name.empty()) {
+    entry.nameWidth -= widthOf(static_cast<uint8_t>(entry.name.back()));
+    entry.name.pop_back();
   }
-  redrawNameLine(line);
+  redrawNameLine(entry);
 }
 
-// A character that would make the name 200 pixels wide or more is refused with a buzz,
-// after the click that every accepted key gives.
-void appendCharacter(NameLine& line, uint8_t code) {
+// Every character key clicks; one that would make the name 200 pixels wide or more is
+// refused with a buzz after the click.
+void appendCharacter(NameEntryState& entry, uint8_t code) {
   playSample(kClick, kSampleTimeConstant);
   const int16_t width = widthOf(code);
-  if (line.nameWidth + width < kMaxNameWidth) {
-    line.name += static_cast<char>(code);
-    line.nameWidth += width;
+  if (entry.nameWidth + width < kMaxNameWidth) {
+    entry.name += static_cast<char>(code);
+    entry.nameWidth += width;
   } else {
     playSample(kBuzz, kSampleTimeConstant);
   }
-  redrawNameLine(line);
+  redrawNameLine(entry);
 }
 
-uint8_t upperCase(uint8_t code) { return code >= 'a' && code <= 'z' ? code - ('a' - 'A') : code; }
+uint8_t upperCase(uint8_t code) {
+  return code >= 'a' && code <= 'z' ? static_cast<uint8_t>(code - ('a' - 'A')) : code;
+}
 
-// One key from the buffer; returns true when Enter ends the entry.
-bool takeKey(NameLine& line, const std::string& key) {
+// One typed key; true when Enter ends the entry. Keys without a character (code 0, then the
+// scan code), the other control codes and everything above "Z" are ignored.
+bool takeKey(NameEntryState& entry, const std::string& key) {
   const uint8_t n = upperCase(static_cast<uint8_t>(key[0]));
   if (n == kBackspace) {
-    removeLastCharacter(line);
+    removeLastCharacter(entry);
   } else if (n == kEnter) {
     return true;
   } else if (n == kBlank || (n >= kFirstGlyph && n <= kLastGlyph)) {
-    appendCharacter(line, n);
+    appendCharacter(entry, n);
   }
   return false;
 }
@@ -94,20 +84,26 @@ bool takeKey(NameLine& line, const std::string& key) {
 }  // namespace
 
 std::string enterName() {
+  NameEntryState& entry = nameEntryState;
+  entry = NameEntryState{};
   removeKeyboardModule();
   loadSong("hbeat.ztk");
   buildBitmapFont();
-  drawPrompts();
-  NameLine line;
+  drawAt(kPromptY, "So ... you want to have a name ?");
+  drawAt(kQuestionY, "What'll it be ???");
   bool done = false;
-  // No retrace wait: the music tick and the buffer read are both polls of the platform, so
-  // an idle loop waits for the next event instead of spinning.
+  // No retrace wait: the music tick's read of the pacing byte and the key-buffer read are
+  // both polls, so while nothing happens the machine moves straight to its next event (and
+  // sleeps until then in realtime pacing) instead of spinning.
   while (!done) {
     musicTick();
     const std::string key = readTypedKey();
     if (key.empty()) continue;
-    done = takeKey(line, key);
+    done = takeKey(entry, key);
   }
+  const std::string result = entry.name;
   reinstallKeyboardModule();
-  return line.name;
+  return result;
 }
+
+void resetNameEntry() { nameEntryState = NameEntryState{}; }
