@@ -11,6 +11,7 @@
 #include "platform/dos_files.h"
 #include "platform/keyboard_device.h"
 #include "platform/machine_clock.h"
+#include "platform/opl2_chip.h"
 #include "platform/port_bus.h"
 #include "platform/sound_mixer.h"
 #include "platform/vga.h"
@@ -62,6 +63,7 @@ class Machine {
   KeyboardDevice keyboard;
   DosFiles files;
   SoundMixer mixer;
+  Opl2Chip opl2;
 
   void setHostLink(HostLink* link) { host_ = link; }
   int64_t ticksSinceStart() const { return ticks_; }

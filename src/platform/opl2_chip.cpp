@@ -1,0 +1,126 @@
+// The OPL2 chip: ports, timers as expiry times in machine time, and the rendered sound.
+#include "platform/opl2_chip.h"
+
+#include <algorithm>
+
+#include "platform/opl_synth.h"
+
+namespace platform {
+namespace {
+
+constexpr uint8_t kTimer1PresetRegister = 0x02;
+constexpr uint8_t kTimer2PresetRegister = 0x03;
+constexpr uint8_t kTimerControlRegister = 0x04;
+// One emulator sample at full scale; the OPL2's DAC reaches it with several loud voices.
+constexpr float kSampleScale = 1.0f / 32768.0f;
+
+}  // namespace
+
+Opl2Chip::Opl2Chip(const int64_t* nowUs, SoundMixer& mixer) : nowUs_(nowUs), mixer_(mixer) {}
+
+Opl2Chip::~Opl2Chip() = default;
+
+void Opl2Chip::setSynth(std::unique_ptr<OplSynth> synth) { synth_ = std::move(synth); }
+
+void Opl2Chip::removeListener(OplWriteListener* listener) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+uint8_t Opl2Chip::readPort(uint16_t port) { return port == kOplIndexPort ? status() : 0xFF; }
+
+void Opl2Chip::writePort(uint16_t port, uint8_t value) {
+  if (port == kOplIndexPort) {
+    index_ = value;
+    return;
+  }
+  // What the chip sounded like up to now is rendered before the write changes it.
+  mixer_.advanceTo(*nowUs_);
+  switch (index_) {
+    case kTimer1PresetRegister:
+      catchUp(timer1_, regs_[kTimer1PresetRegister]);
+      break;
+    case kTimer2PresetRegister:
+      catchUp(timer2_, regs_[kTimer2PresetRegister]);
+      break;
+    case kTimerControlRegister:
+      writeTimerControl(value);
+      break;
+  }
+  regs_[index_] = value;
+  if (synth_) synth_->write(index_, value);
+  for (OplWriteListener* listener : listeners_) listener->registerWritten(*nowUs_, index_, value);
+}
+
+int64_t Opl2Chip::periodUs(const Timer& timer, uint8_t preset) const {
+  return (256 - int64_t{preset}) * timer.stepUs;
+}
+
+// Takes in every overflow up to now: the flag is set by the first one that is not masked.
+void Opl2Chip::catchUp(Timer& timer, uint8_t preset) {
+  const int64_t now = *nowUs_;
+  if (!timer.running || timer.nextOverflowUs > now) return;
+  if (!timer.masked) timer.expired = true;
+  const int64_t period = periodUs(timer, preset);
+  timer.nextOverflowUs += ((now - timer.nextOverflowUs) / period + 1) * period;
+}
+
+void Opl2Chip::catchUpTimers() {
+  catchUp(timer1_, regs_[kTimer1PresetRegister]);
+  catchUp(timer2_, regs_[kTimer2PresetRegister]);
+}
+
+void Opl2Chip::setTimer(Timer& timer, uint8_t preset, bool start, bool masked) {
+  if (start && !timer.running) timer.nextOverflowUs = *nowUs_ + periodUs(timer, preset);
+  timer.running = start;
+  timer.masked = masked;
+}
+
+void Opl2Chip::writeTimerControl(uint8_t value) {
+  catchUpTimers();
+  if (resetsFlags(value)) {
+    timer1_.expired = false;
+    timer2_.expired = false;
+    return;
+  }
+  setTimer(timer1_, regs_[kTimer1PresetRegister], startsTimer1(value), masksTimer1(value));
+  setTimer(timer2_, regs_[kTimer2PresetRegister], startsTimer2(value), masksTimer2(value));
+}
+
+uint8_t Opl2Chip::status() {
+  catchUpTimers();
+  uint8_t s = 0;
+  if (timer1_.expired) s |= kOplStatusTimer1;
+  if (timer2_.expired) s |= kOplStatusTimer2;
+  if (s) s |= kOplStatusIrq;
+  return s;
+}
+
+void Opl2Chip::renderChipSamplesTo(int64_t last) {
+  const int64_t rendered = chipFirst_ + static_cast<int64_t>(chip_.size());
+  if (last < rendered) return;
+  const size_t have = chip_.size();
+  chip_.resize(have + static_cast<size_t>(last + 1 - rendered));
+  synth_->render(chip_.data() + have, static_cast<int>(last + 1 - rendered));
+}
+
+// Output frame f lies at chip sample position f * chip rate / mix rate; linear interpolation
+// between its two neighbours resamples to the mix rate.
+void Opl2Chip::mixInto(float* mix, int64_t first, int count) {
+  if (!synth_ || count <= 0) return;
+  const int64_t lastPosition = (first + count - 1) * kOplChipRate;
+  renderChipSamplesTo(lastPosition / kMixRate + 1);
+  for (int i = 0; i < count; ++i) {
+    const int64_t position = (first + i) * kOplChipRate;
+    const size_t at = static_cast<size_t>(position / kMixRate - chipFirst_);
+    const float fraction = static_cast<float>(position % kMixRate) / kMixRate;
+    const float sample = (chip_[at] + (chip_[at + 1] - chip_[at]) * fraction) * kSampleScale;
+    mix[2 * i] += sample;
+    mix[2 * i + 1] += sample;
+  }
+  // The next frame needs nothing before the last one's left neighbour.
+  const int64_t keepFrom = lastPosition / kMixRate;
+  chip_.erase(chip_.begin(), chip_.begin() + static_cast<ptrdiff_t>(keepFrom - chipFirst_));
+  chipFirst_ = keepFrom;
+}
+
+}  // namespace platform

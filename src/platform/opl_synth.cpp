@@ -1,0 +1,86 @@
+// The libadplug emulators behind OplSynth. Each renders mono 16-bit samples at the chip rate.
+#include "platform/opl_synth.h"
+
+#include <adplug/emuopl.h>
+#include <adplug/kemuopl.h>
+#include <adplug/nemuopl.h>
+#include <adplug/wemuopl.h>
+
+#include <functional>
+
+namespace platform {
+namespace {
+
+// Any emulator that renders mono samples itself.
+class MonoSynth : public OplSynth {
+ public:
+  explicit MonoSynth(std::unique_ptr<Copl> opl) : opl_(std::move(opl)) { opl_->init(); }
+  void write(uint8_t reg, uint8_t value) override { opl_->write(reg, value); }
+  void render(int16_t* samples, int count) override { opl_->update(samples, count); }
+
+ private:
+  std::unique_ptr<Copl> opl_;
+};
+
+// The OPL3 emulator renders stereo frames only; an OPL2 has one output, so the two are alike
+// and the left one is kept.
+class StereoOnlySynth : public OplSynth {
+ public:
+  explicit StereoOnlySynth(std::unique_ptr<Copl> opl) : opl_(std::move(opl)) { opl_->init(); }
+  void write(uint8_t reg, uint8_t value) override { opl_->write(reg, value); }
+  void render(int16_t* samples, int count) override {
+    frames_.resize(static_cast<size_t>(count) * 2);
+    opl_->update(frames_.data(), count);
+    for (int i = 0; i < count; ++i) samples[i] = frames_[2 * static_cast<size_t>(i)];
+  }
+
+ private:
+  std::unique_ptr<Copl> opl_;
+  std::vector<int16_t> frames_;
+};
+
+struct Entry {
+  OplSynthInfo info;
+  std::function<std::unique_ptr<OplSynth>()> make;
+};
+
+const std::vector<Entry>& entries() {
+  static const std::vector<Entry> list = {
+      {{"mame", "MAME's YM3812 core (fmopl): an OPL2 with the waveform-select enable bit"},
+       [] {
+         return std::make_unique<MonoSynth>(std::make_unique<CEmuopl>(kOplChipRate, true, false));
+       }},
+      {{"nuked", "Nuked OPL3: cycle-exact YMF262, in its OPL2-compatible mode"},
+       [] { return std::make_unique<StereoOnlySynth>(std::make_unique<CNemuopl>(kOplChipRate)); }},
+      {{"woody", "the DOSBox OPL emulator (woody's)"},
+       [] {
+         return std::make_unique<MonoSynth>(std::make_unique<CWemuopl>(kOplChipRate, true, false));
+       }},
+      {{"ken", "Ken Silverman's AdLib emulator"},
+       [] {
+         return std::make_unique<MonoSynth>(std::make_unique<CKemuopl>(kOplChipRate, true, false));
+       }},
+  };
+  return list;
+}
+
+}  // namespace
+
+const std::vector<OplSynthInfo>& oplSynths() {
+  static const std::vector<OplSynthInfo> infos = [] {
+    std::vector<OplSynthInfo> v;
+    for (const Entry& e : entries()) v.push_back(e.info);
+    return v;
+  }();
+  return infos;
+}
+
+const std::string& defaultOplSynth() { return entries().front().info.name; }
+
+std::unique_ptr<OplSynth> makeOplSynth(const std::string& name) {
+  for (const Entry& e : entries())
+    if (e.info.name == name) return e.make();
+  return nullptr;
+}
+
+}  // namespace platform
