@@ -7,14 +7,10 @@ std::unique_ptr<Machine> current;
 }  // namespace
 
 Machine::Machine(const MachineConfig& config)
-    : config_(config),
-      clock(config.pacing),
-      files(config.gameDir),
-      opl2(clock.nowUsAddress(), mixer) {
+    : config_(config), clock(config.pacing), files(config.gameDir), opl2(clock.nowUsAddress(), mixer) {
   startTicks_ = config.startTimeOfDayUs * kPitHz / kTickDivisor / 1000000;
   const uint32_t t = static_cast<uint32_t>(startTicks_);
-  for (int i = 0; i < 4; ++i)
-    memory.write(kTickCountAddress + i, static_cast<uint8_t>(t >> (8 * i)));
+  for (int i = 0; i < 4; ++i) memory.write(kTickCountAddress + i, static_cast<uint8_t>(t >> (8 * i)));
   vga.setClockSource(clock.nowUsAddress());
   ports.claim(0x3C7, 0x3C9, &vga);
   ports.claim(0x3DA, 0x3DA, &vga);
@@ -38,8 +34,7 @@ int64_t Machine::timerTick() {
     today = 0;
     memory.write(kMidnightFlagAddress, 1);
   }
-  for (int i = 0; i < 4; ++i)
-    memory.write(kTickCountAddress + i, static_cast<uint8_t>(today >> (8 * i)));
+  for (int i = 0; i < 4; ++i) memory.write(kTickCountAddress + i, static_cast<uint8_t>(today >> (8 * i)));
   return tickTimeUs(ticks_ + 1);
 }
 
