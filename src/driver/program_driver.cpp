@@ -3,6 +3,7 @@
 
 #include "keyboard/keyboard_module.h"
 #include "platform/platform.h"
+#include "screen/bitmap_font.h"
 #include "screen/screen_services.h"
 
 namespace {
@@ -20,6 +21,7 @@ void waitForTypedKey() {
 void createSharedTables() {
   resetScreenServices();
   resetKeyboardModule();
+  resetBitmapFont();
 }
 
 void errorTrap(int16_t code) {

@@ -1,0 +1,128 @@
+// The bitmap font: 58 glyphs "!".."Z" cut out of the two bottom bands of graphics\buy.bin by a
+// column scan, and the texts drawn with them.
+#include "screen/bitmap_font.h"
+
+#include "platform/platform.h"
+#include "screen/pictures.h"
+#include "screen/screen_services.h"
+
+namespace {
+
+constexpr int16_t kIllegalFunctionCall = 5;
+constexpr int16_t kOverflow = 6;
+
+constexpr int kGlyphs = 58;
+constexpr int kSlots = 59;  // slot 58 stays empty
+constexpr int kSlotWords = 170;
+constexpr int kSlotBytes = kSlotWords * 2;
+constexpr uint8_t kFirstGlyphCode = 33;  // "!"
+constexpr int kScreenColumns = 320;
+constexpr int kLastScreenRow = 199;
+
+constexpr int16_t kBlankAdvance = 8;
+constexpr int16_t kBlankBoxWidth = 8;    // the box runs from x to x + 8: nine columns
+constexpr int16_t kBlankBoxHeight = 16;  // from y to y + 16: seventeen rows
+
+const char* const kFontSheet = "graphics\\buy.bin";
+
+struct Band {
+  int16_t firstRow;
+  int16_t lastTestedRow;
+  int16_t lastCapturedRow;
+  int firstGlyph;
+  int glyphs;
+};
+constexpr Band kUpperBand{164, 181, 178, 0, 32};
+constexpr Band kLowerBand{183, 199, 199, 32, 26};
+
+// Glyph slot k is words k * 170 .. k * 170 + 169, one slot after another.
+Table<int16_t, 0, kSlots * kSlotWords - 1> glyphImages;
+Table<int16_t, 0, kGlyphs - 1> glyphWidths;
+
+ByteBuffer glyphTable() { return bytesOf(glyphImages, 0, kSlots * kSlotWords); }
+
+// Sums and positions are 16-bit numbers; one that does not fit is an overflow.
+int16_t add16(int16_t a, int32_t b) {
+  const int32_t sum = a + b;
+  if (sum < INT16_MIN || sum > INT16_MAX) raiseError(kOverflow);
+  return static_cast<int16_t>(sum);
+}
+
+bool columnIsEmpty(int16_t x, const Band& band) {
+  for (int16_t row = band.firstRow; row <= band.lastTestedRow; ++row)
+    if (readPixel(x, row) != 0) return false;
+  return true;
+}
+
+void cutBand(const Band& band) {
+  int16_t x = 0;
+  for (int j = 0; j < band.glyphs; ++j) {
+    const int16_t start = x;
+    do {
+      ++x;
+      // Off the screen every column reads as ink, so a band with too few glyphs would scan
+      // for ever: it ends here as a column outside the sheet.
+      if (x >= kScreenColumns) raiseError(kSubscriptOutOfRange);
+    } while (!columnIsEmpty(x, band));
+    const int width = x - start + 1;
+    const int height = band.lastCapturedRow - band.firstRow + 1;
+    // A glyph must fit its own slot; a larger one would spill into the next glyph's slot.
+    if (kBlockHeaderBytes + width * height > kSlotBytes) raiseError(kIllegalFunctionCall);
+    const int slot = band.firstGlyph + j;
+    captureBlock(start, band.firstRow, x, band.lastCapturedRow, glyphTable(), slot * kSlotWords);
+    glyphWidths[slot] = static_cast<int16_t>(width);
+    drawBlock(start, band.firstRow, glyphTable(), slot * kSlotWords, DrawAction::ExclusiveOr);
+    // The next glyph starts at the next inked column; off the screen counts as ink.
+    do {
+      ++x;
+    } while (columnIsEmpty(x, band));
+  }
+}
+
+void toUpperCase(std::string& text) {
+  for (char& ch : text)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+}
+
+}  // namespace
+
+void buildBitmapFont() {
+  setScreenMode(ScreenMode::Graphics320x200);
+  blackPalette();
+  loadPicture(kFontSheet);
+  cutBand(kUpperBand);
+  cutBand(kLowerBand);
+  fillBox(0, 0, kScreenColumns - 1, kLastScreenRow, 0);
+  restoreDefaultPalette();
+}
+
+void drawText(int16_t& x, int16_t y, std::string& text) {
+  toUpperCase(text);
+  for (unsigned char n : text) {
+    if (n >= kFirstGlyphCode) {
+      const int slot = n - kFirstGlyphCode;
+      // A code with no slot is outside the glyph table before anything is drawn.
+      if (!glyphImages.inBounds(slot * kSlotWords)) raiseError(kSubscriptOutOfRange);
+      drawBlock(x, y, glyphTable(), slot * kSlotWords, DrawAction::Copy);
+      x = add16(x, glyphWidths[slot]);
+    } else {
+      fillBox(x, y, add16(x, kBlankBoxWidth), add16(y, kBlankBoxHeight), 0);
+      x = add16(x, kBlankAdvance);
+    }
+  }
+}
+
+int16_t centredX(std::string& text) {
+  toUpperCase(text);
+  int16_t total = 0;
+  for (unsigned char n : text)
+    total = add16(total, n >= kFirstGlyphCode ? glyphWidths[n - kFirstGlyphCode] : kBlankAdvance);
+  return static_cast<int16_t>((kScreenColumns - total) / 2);
+}
+
+int16_t glyphWidth(int16_t glyphIndex) { return glyphWidths[glyphIndex]; }
+
+void resetBitmapFont() {
+  glyphImages.fill(0);
+  glyphWidths.fill(0);
+}
