@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 
+#include "platform/program_control.h"
+
 namespace host {
 namespace {
 
@@ -55,7 +57,11 @@ std::optional<std::string> parseHostOptions(const std::vector<std::string>& args
          o.timeOfDayUs = us;
          return true;
        }},
-      {"--game-command", [&](const std::string& v) { o.gameCommand = v; return !v.empty(); }},
+      {"--game-command",
+       [&](const std::string& v) {
+         o.gameCommand = v;
+         return platform::splitCommandWords(v).has_value();
+       }},
       {"--scale",
        [&](const std::string& v) {
          char* end = nullptr;
@@ -123,7 +129,9 @@ with "--" are the program's own command line (for example -SKIP7 or -NOSOUND).
   --opl=NAME              the FM synthesis emulator
   --sb=on|off             a Sound Blaster is present (default on)
   --time-of-day HH:MM:SS  the time of day at start
-  --game-command CMD      how MAINGAME.EXE is started (for example through a DOS emulator)
+  --game-command CMD      how a DOS MAINGAME.EXE is started, for example 'dosbox {exe}':
+                          words quoted as in a shell but never expanded; {exe} is the
+                          program file, {dir} the game directory (default: dosbox on PATH)
   --scale N               window scale (default: as large as fits)
   --fullscreen            start in full screen (Alt+Enter toggles)
   --aspect=on|off         show 320x200 at 4:3 (default on)
@@ -131,7 +139,8 @@ with "--" are the program's own command line (for example -SKIP7 or -NOSOUND).
   --help, --version
 
 Exit status: the program's own (0 for help, quit and the error trap), 1 after the report
-of a failure no trap catches, 124 when --max-seconds ran out, 2 for unusable options.
+of a failure no trap catches, 124 when --max-seconds ran out, 2 for unusable options;
+after a launch the started game's own, or 126 when its start failed at the last step.
 )";
 }
 

@@ -15,6 +15,7 @@
 #include "host/sdl_window.h"
 #include "host/state_dump.h"
 #include "platform/machine.h"
+#include "platform/program_control.h"
 
 extern char** environ;
 
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int kBadOptionsStatus = 2;
 constexpr int kTimeLimitStatus = 124;
+constexpr int kCannotLaunchStatus = 126;
 constexpr double kHeadlessDefaultMaxSeconds = 600;
 const char* const kDefaultBlaster = "A220 I7 D1 T4";
 
@@ -127,6 +129,7 @@ int runBlimz(const std::vector<std::string>& args) {
   config.fmPresent = options.fm;
   config.soundBlasterPresent = options.soundBlaster;
   config.verbose = options.verbose;
+  config.gameCommand = options.gameCommand;
   if (options.timeOfDayUs) {
     config.startTimeOfDayUs = *options.timeOfDayUs;
   } else if (config.pacing == platform::Pacing::Realtime) {
@@ -159,9 +162,17 @@ int runBlimz(const std::vector<std::string>& args) {
   }
   if (!options.dumpStateFile.empty()) writeStateDump(options.dumpStateFile, end);
   if (!options.screenshotFile.empty()) takeScreenshot(options.screenshotFile);
-  if (trace) std::fflush(trace.get());
+  trace.reset();
   window.reset();
+  std::optional<platform::LaunchPlan> launch;
+  if (end.how == platform::Ending::Launch) launch = platform::machine().launchPlan;
   platform::destroyMachine();
+  if (launch) {
+    // The window, the audio device and every file are closed: the game takes over this process.
+    const std::string why = platform::execLaunch(*launch);
+    std::fprintf(stderr, "blimz: cannot start %s: %s\n", end.launched.c_str(), why.c_str());
+    return kCannotLaunchStatus;
+  }
   return exitStatusOf(end);
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/conventional_memory.h"
@@ -13,6 +14,7 @@
 #include "platform/machine_clock.h"
 #include "platform/opl2_chip.h"
 #include "platform/port_bus.h"
+#include "platform/program_control.h"
 #include "platform/sound_mixer.h"
 #include "platform/vga.h"
 
@@ -37,6 +39,7 @@ struct MachineConfig {
   bool fmPresent = true;
   bool soundBlasterPresent = true;
   bool verbose = false;  // diagnostics on standard error
+  std::string gameCommand;  // how a DOS program is started at launch (host words)
 };
 
 // What the host does at each retrace start: show the picture, take in its input events.
@@ -64,6 +67,8 @@ class Machine {
   DosFiles files;
   SoundMixer mixer;
   Opl2Chip opl2;
+  // Set when the program has asked to be replaced by another one.
+  std::optional<LaunchPlan> launchPlan;
 
   void setHostLink(HostLink* link) { host_ = link; }
   int64_t ticksSinceStart() const { return ticks_; }

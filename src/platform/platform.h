@@ -54,3 +54,7 @@ void diagnostic(const std::string& text);
 // Closes all files and returns to DOS; `how` and `errorCode` say why, for the host.
 [[noreturn]] void endProgram(int16_t exitCode, platform::Ending how = platform::Ending::Exit,
                              int16_t errorCode = 0);
+// Starts the named program of the game directory in place of this one (ending Launch); 53
+// when it is missing, 75 when it cannot be started. The host starts it once the run's
+// outputs are written.
+[[noreturn]] void startProgramInPlace(const std::string& name);
