@@ -2,10 +2,12 @@
 // others belong to the simulated program.
 #include "host/host_options.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
 
+#include "platform/opl_synth.h"
 #include "platform/program_control.h"
 
 namespace host {
@@ -48,7 +50,7 @@ std::optional<std::string> parseHostOptions(const std::vector<std::string>& args
       {"--capture-audio", [&](const std::string& v) { o.captureAudioFile = v; return !v.empty(); }},
       {"--capture-opl", [&](const std::string& v) { o.captureOplFile = v; return !v.empty(); }},
       {"--fm", [&](const std::string& v) { return parseOnOff(v, o.fm); }},
-      {"--opl", [&](const std::string& v) { o.oplName = v; return !v.empty(); }},
+      {"--opl", [&](const std::string& v) { o.oplName = v; return platform::hasOplSynth(v); }},
       {"--sb", [&](const std::string& v) { return parseOnOff(v, o.soundBlaster); }},
       {"--time-of-day",
        [&](const std::string& v) {
@@ -110,6 +112,11 @@ std::optional<std::string> parseHostOptions(const std::vector<std::string>& args
 }
 
 std::string helpText() {
+  std::string emulators = "\nFM synthesis emulators (--opl):\n";
+  for (const auto& e : platform::oplSynths()) {
+    emulators += "  " + e.name + std::string(24 - std::min<size_t>(22, e.name.size()), ' ') +
+                 e.description + (e.name == platform::defaultOplSynth() ? " (default)" : "") + "\n";
+  }
   return R"(usage: blimz [HOST OPTIONS] [PROGRAM ARGUMENTS]
 
 Runs the Blimz Tobbles front end on a simulated PC. Arguments that do not begin
@@ -126,7 +133,7 @@ with "--" are the program's own command line (for example -SKIP7 or -NOSOUND).
   --capture-audio FILE    write the mixed audio as a WAV file
   --capture-opl FILE      write the OPL register stream as a DRO 2.0 file
   --fm=on|off             an OPL2 chip is present (default on)
-  --opl=NAME              the FM synthesis emulator
+  --opl=NAME              the FM synthesis emulator (list below)
   --sb=on|off             a Sound Blaster is present (default on)
   --time-of-day HH:MM:SS  the time of day at start
   --game-command CMD      how a DOS MAINGAME.EXE is started, for example 'dosbox {exe}':
@@ -139,6 +146,8 @@ with "--" are the program's own command line (for example -SKIP7 or -NOSOUND).
   --help, --version
 
 Exit status: the program's own (0 for help, quit and the error trap), 1 after the report
+of a failure no trap catches, 124 when --max-seconds ran out, 2 for unusable options.
+)" + emulators;
 of a failure no trap catches, 124 when --max-seconds ran out, 2 for unusable options;
 after a launch the started game's own, or 126 when its start failed at the last step.
 )";

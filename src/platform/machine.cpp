@@ -1,6 +1,10 @@
 // Building the machine and its periodic events: the BIOS timer tick and the retrace.
 #include "platform/machine.h"
 
+#include <stdexcept>
+
+#include "platform/opl_synth.h"
+
 namespace platform {
 namespace {
 std::unique_ptr<Machine> current;
@@ -17,6 +21,11 @@ Machine::Machine(const MachineConfig& config)
   if (config.fmPresent) {
     ports.claim(kOplIndexPort, kOplDataPort, &opl2);
     mixer.addSource(&opl2);
+    if (!config.oplSynth.empty()) {
+      auto synth = makeOplSynth(config.oplSynth);
+      if (!synth) throw std::invalid_argument("no FM emulator named " + config.oplSynth);
+      opl2.setSynth(std::move(synth));
+    }
   }
   clock.addPeriodic(tickTimeUs(1), [this] { return timerTick(); });
   clock.addPeriodic(0, [this] { return retraceStart(); });

@@ -37,6 +37,7 @@ struct MachineConfig {
   std::map<std::string, std::string> environment;  // the DOS environment
   int64_t startTimeOfDayUs = kNoonUs;
   bool fmPresent = true;
+  std::string oplSynth;  // the emulator that renders the FM chip; empty: not rendered
   bool soundBlasterPresent = true;
   bool verbose = false;  // diagnostics on standard error
   std::string gameCommand;  // how a DOS program is started at launch (host words)

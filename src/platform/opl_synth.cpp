@@ -44,19 +44,22 @@ struct Entry {
   std::function<std::unique_ptr<OplSynth>()> make;
 };
 
+// The default comes first: MAME's core models the YM3812 itself, so with bit 5 of register 0x01
+// clear every operator plays a sine whatever its waveform register says, as on an OPL2. The OPL3
+// emulators ignore that bit and play the selected waveform anyway.
 const std::vector<Entry>& entries() {
   static const std::vector<Entry> list = {
-      {{"mame", "MAME's YM3812 core (fmopl): an OPL2 with the waveform-select enable bit"},
+      {{"mame", "MAME's YM3812 (OPL2) core"},
        [] {
          return std::make_unique<MonoSynth>(std::make_unique<CEmuopl>(kOplChipRate, true, false));
        }},
-      {{"nuked", "Nuked OPL3: cycle-exact YMF262, in its OPL2-compatible mode"},
+      {{"nuked", "Nuked OPL3 (YMF262): an OPL3, waveforms never locked"},
        [] { return std::make_unique<StereoOnlySynth>(std::make_unique<CNemuopl>(kOplChipRate)); }},
-      {{"woody", "the DOSBox OPL emulator (woody's)"},
+      {{"woody", "DOSBox's OPL3 emulator: waveforms never locked"},
        [] {
          return std::make_unique<MonoSynth>(std::make_unique<CWemuopl>(kOplChipRate, true, false));
        }},
-      {{"ken", "Ken Silverman's AdLib emulator"},
+      {{"ken", "Ken Silverman's OPL2 emulator, louder"},
        [] {
          return std::make_unique<MonoSynth>(std::make_unique<CKemuopl>(kOplChipRate, true, false));
        }},
@@ -76,6 +79,12 @@ const std::vector<OplSynthInfo>& oplSynths() {
 }
 
 const std::string& defaultOplSynth() { return entries().front().info.name; }
+
+bool hasOplSynth(const std::string& name) {
+  for (const Entry& e : entries())
+    if (e.info.name == name) return true;
+  return false;
+}
 
 std::unique_ptr<OplSynth> makeOplSynth(const std::string& name) {
   for (const Entry& e : entries())

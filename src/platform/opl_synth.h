@@ -27,6 +27,7 @@ struct OplSynthInfo {
 // Every emulator on offer, the default first.
 const std::vector<OplSynthInfo>& oplSynths();
 const std::string& defaultOplSynth();
+bool hasOplSynth(const std::string& name);
 // Null when no emulator has that name.
 std::unique_ptr<OplSynth> makeOplSynth(const std::string& name);
 
