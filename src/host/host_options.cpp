@@ -146,11 +146,9 @@ with "--" are the program's own command line (for example -SKIP7 or -NOSOUND).
   --help, --version
 
 Exit status: the program's own (0 for help, quit and the error trap), 1 after the report
-of a failure no trap catches, 124 when --max-seconds ran out, 2 for unusable options.
-)" + emulators;
 of a failure no trap catches, 124 when --max-seconds ran out, 2 for unusable options;
 after a launch the started game's own, or 126 when its start failed at the last step.
-)";
+)" + emulators;
 }
 
 }  // namespace host
