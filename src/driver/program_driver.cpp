@@ -1,6 +1,8 @@
 // The program driver: start-up order, error trap, untrapped report, intro marker.
 #include "driver/program_driver.h"
 
+#include "digital/sample_playback.h"
+#include "digital/sound_blaster.h"
 #include "keyboard/keyboard_module.h"
 #include "platform/platform.h"
 #include "screen/bitmap_font.h"
@@ -22,6 +24,8 @@ void createSharedTables() {
   resetScreenServices();
   resetKeyboardModule();
   resetBitmapFont();
+  resetSoundBlasterConfig();
+  resetSamplePlayback();
 }
 
 void errorTrap(int16_t code) {

@@ -9,14 +9,27 @@ constexpr int16_t kOutOfMemory = 7;
 
 ConventionalMemory::ConventionalMemory() : bytes_(kConventionalMemoryBytes, 0) {}
 
-MemoryBlock ConventionalMemory::allocate(uint32_t lengthBytes) {
+MemoryBlock ConventionalMemory::allocate(uint32_t lengthBytes) { return allocateFirstFit(lengthBytes, false); }
+
+MemoryBlock ConventionalMemory::allocateWithinDmaPage(uint32_t lengthBytes) {
+  return allocateFirstFit(lengthBytes, true);
+}
+
+MemoryBlock ConventionalMemory::allocateFirstFit(uint32_t lengthBytes, bool withinDmaPage) {
+  constexpr uint32_t kDmaPageSegments = 0x1000;  // 64 KiB
   const uint32_t need = std::max<uint32_t>(1, paragraphs(lengthBytes));
-  uint32_t candidate = kFirstFreeSegment;
+  // A start whose block would cross into the next DMA page moves to that page's start.
+  const auto placed = [&](uint32_t segment) {
+    if (!withinDmaPage || lengthBytes == 0) return segment;
+    const uint32_t first = segment * 16, last = first + lengthBytes - 1;
+    return (first >> 16) == (last >> 16) ? segment : (segment / kDmaPageSegments + 1) * kDmaPageSegments;
+  };
+  uint32_t candidate = placed(kFirstFreeSegment);
   for (const auto& [segment, size] : used_) {
     if (segment >= candidate + need) break;
-    candidate = std::max<uint32_t>(candidate, segment + size);
+    candidate = placed(std::max<uint32_t>(candidate, segment + size));
   }
-  if (candidate + need > kEndOfFreeSegments) raiseError(kOutOfMemory);
+  if (candidate + need > kEndOfFreeSegments || placed(candidate) != candidate) raiseError(kOutOfMemory);
   used_[static_cast<uint16_t>(candidate)] = need;
   return MemoryBlock{static_cast<uint16_t>(candidate), lengthBytes};
 }

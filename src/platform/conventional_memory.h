@@ -29,6 +29,9 @@ class ConventionalMemory {
 
   // First fit over the free paragraphs; raises ErrorCode 7 when no block is large enough.
   MemoryBlock allocate(uint32_t lengthBytes);
+  // The same for a DMA buffer: the block never crosses a 64 KiB physical boundary, since the
+  // DMA controller's address does not carry into its page register.
+  MemoryBlock allocateWithinDmaPage(uint32_t lengthBytes);
   // Places a block at a chosen segment (tests arranging a physical address); raises 7 if taken.
   MemoryBlock allocateAt(uint16_t segment, uint32_t lengthBytes);
   void release(const MemoryBlock& block);
@@ -36,6 +39,7 @@ class ConventionalMemory {
 
  private:
   static uint32_t paragraphs(uint32_t lengthBytes) { return (lengthBytes + 15) / 16; }
+  MemoryBlock allocateFirstFit(uint32_t lengthBytes, bool withinDmaPage);
   std::vector<uint8_t> bytes_;
   std::map<uint16_t, uint32_t> used_;  // segment -> paragraphs
 };

@@ -29,6 +29,7 @@ class DosFiles {
   // The host path of an existing file, or nothing; raises 76 for a missing folder.
   std::optional<std::filesystem::path> findExisting(const std::string& name) const;
   const std::filesystem::path& gameDir() const { return gameDir_; }
+  size_t openCount() const { return open_.size(); }
   bool readOnly(const std::filesystem::path& path) const;
 
  private:

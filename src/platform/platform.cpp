@@ -59,6 +59,10 @@ void writeMemoryByte(uint32_t address, uint8_t value) {
 
 platform::MemoryBlock allocateMemoryBlock(uint32_t lengthBytes) { return machine().memory.allocate(lengthBytes); }
 
+platform::MemoryBlock allocateDmaBlock(uint32_t lengthBytes) {
+  return machine().memory.allocateWithinDmaPage(lengthBytes);
+}
+
 void freeMemoryBlock(const platform::MemoryBlock& block) { machine().memory.release(block); }
 
 uint8_t* memoryBlockBytes(const platform::MemoryBlock& block) {

@@ -16,6 +16,9 @@ void writePort(uint16_t port, uint8_t value);
 uint8_t readMemoryByte(uint32_t address);
 void writeMemoryByte(uint32_t address, uint8_t value);
 platform::MemoryBlock allocateMemoryBlock(uint32_t lengthBytes);  // raises 7
+// A block the DMA controller can read in one transfer: it never crosses a 64 KiB physical
+// boundary. Its physical address is block.physicalAddress(). Raises 7.
+platform::MemoryBlock allocateDmaBlock(uint32_t lengthBytes);
 void freeMemoryBlock(const platform::MemoryBlock& block);
 uint8_t* memoryBlockBytes(const platform::MemoryBlock& block);
 
