@@ -38,9 +38,19 @@ class SamplePlayback : public MachineTest {
     soundBlasterConfig = SoundBlasterConfig{0x220, 7, 1, 0x83, 0x02, 0x03};
     card = std::make_unique<FakeCard>();
   }
-  // The first free block of memory starts at `segment`.
+  // Fills the free memory below `segment`, so the next block starts there (or above it).
   void freeMemoryFrom(uint16_t segment) {
-    platform::machine().memory.allocateAt(platform::kFirstFreeSegment, (segment - platform::kFirstFreeSegment) * 16u);
+    auto& memory = platform::machine().memory;
+    for (;;) {
+      const platform::MemoryBlock probe = memory.allocate(1);
+      memory.release(probe);
+      if (probe.segment >= segment) return;
+      // The hole at the probe may end before `segment`: halve the filler until it fits.
+      for (uint32_t paragraphs = segment - probe.segment;; paragraphs /= 2) {
+        if (errorCodeOf([&] { memory.allocateAt(probe.segment, paragraphs * 16); }) == 0) break;
+        ASSERT_GT(paragraphs, 1u);
+      }
+    }
   }
   std::string sampleOf(size_t bytes) {
     std::string s(bytes, '\0');
