@@ -3,6 +3,10 @@
 
 #include "digital/sample_playback.h"
 #include "digital/sound_blaster.h"
+#include "fm/fm_chip.h"
+#include "fm/instrument_bank.h"
+#include "fm/sequencer.h"
+#include "fm/song_loader.h"
 #include "keyboard/keyboard_module.h"
 #include "platform/platform.h"
 #include "screen/bitmap_font.h"
@@ -26,6 +30,10 @@ void createSharedTables() {
   resetBitmapFont();
   resetSoundBlasterConfig();
   resetSamplePlayback();
+  resetFmChipState();
+  resetInstrumentBank();
+  resetSong();
+  resetSequencer();
 }
 
 void errorTrap(int16_t code) {
@@ -61,6 +69,12 @@ void runProgram() {
     reportUntrappedError(failure.code);
   }
   try {
+    diagnostic("start-up: FM chip");
+    resetFmChip();
+    // The intro's music goes out even when the test found no chip.
+    musicEnabled = 1;
+    diagnostic("start-up: instrument bank");
+    loadInstrumentBank();
     diagnostic("start-up: intro marker");
     clearScreen();
     if (introMarkerSaysRun()) {

@@ -16,4 +16,7 @@ void musicTick();
 void playNote(int16_t channel, int16_t note, int16_t instrument);
 void silenceAllChannels();
 
+// The frequency number of a semitone 0..11 (octave 0).
+int16_t fNumber(int16_t semitone);
+
 void resetSequencer();

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "fm/fm_chip.h"
+#include "fm/sequencer.h"
 #include "keyboard/keyboard_module.h"
 #include "platform/cp437.h"
 #include "platform/machine.h"
@@ -67,6 +69,15 @@ json screenJson(const platform::Vga& vga) {
   return screen;
 }
 
+json sequencerJson() {
+  json instruments = json::array();
+  for (int ch = 0; ch <= 8; ++ch) instruments.push_back(sequencer.channelInstrument[ch]);
+  return {{"orderPosition", sequencer.orderPosition},
+          {"currentPattern", sequencer.currentPattern},
+          {"currentRow", sequencer.currentRow},
+          {"channelInstrument", instruments}};
+}
+
 }  // namespace
 
 std::string stateDumpJson(const platform::RunEnded& ending) {
@@ -86,6 +97,8 @@ std::string stateDumpJson(const platform::RunEnded& ending) {
   json keys = json::array();
   for (int k = KeyTable::kLow; k <= KeyTable::kHigh; ++k) keys.push_back(keyTable[k]);
   dump["keyTable"] = keys;
+  dump["musicEnabled"] = musicEnabled;
+  dump["sequencer"] = sequencerJson();
   return dump.dump();
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "support/fm_files.h"
 #include "support/run_blimz.h"
 
 using namespace testing_support;
@@ -18,6 +19,7 @@ class IntroMarker : public ::testing::TestWithParam<MarkerCase> {};
 
 TEST_P(IntroMarker, IsDeletedAndDecidesTheIntro) {
   TempDir game;
+  writeInstrumentBank(game);
   if (GetParam().bytes >= 0) game.write("verify.tmp", std::string(static_cast<size_t>(GetParam().bytes), 'x'));
   const BlimzRun run = runBlimz(game.path(), {"--max-seconds", "1", "--verbose"});
   EXPECT_EQ(run.exitStatus, 124);
@@ -33,6 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, IntroMarker,
 
 TEST(IntroMarker, WriteProtectedEndsThroughTheTrapWith75) {
   TempDir game;
+  writeInstrumentBank(game);
   const auto marker = game.write("VERIFY.TMP", "abcd");
   ::chmod(marker.c_str(), 0444);
   const BlimzRun run = runBlimz(game.path(), {"--max-seconds", "5"});
@@ -57,6 +60,7 @@ TEST(HostOptions, UnknownOptionOrBadScriptIsRefusedWithStatus2) {
 
 TEST(HostOptions, ScriptEndStopsTheRunAtItsTime) {
   TempDir game;
+  writeInstrumentBank(game);
   const BlimzRun run = runBlimz(game.path(), {}, "# comment\n250 end\n");
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.dump["ending"]["how"], "script-end");
