@@ -59,6 +59,8 @@ struct WriteCase {
   int sentReg, sentValue;
 };
 
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.reg << "," << c.value; }
+
 class FmWrite : public MachineTest, public ::testing::WithParamInterface<WriteCase> {};
 
 TEST_P(FmWrite, SendsLowBytesWithSixAndTwentyFiveDelayReads) {
@@ -83,6 +85,8 @@ struct StatusCase {
   uint8_t first, second;
   int16_t result;
 };
+
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << int{c.first} << "," << int{c.second}; }
 
 class FmDetect : public MachineTest, public ::testing::WithParamInterface<StatusCase> {};
 
