@@ -75,10 +75,26 @@ INSTANTIATE_TEST_SUITE_P(Values, FmWrite,
                                            WriteCase{0x1F5, 0x7FFF, 0xF5, 0xFF}, WriteCase{-1, -2, 0xFF, 0xFE}));
 
 TEST_F(FmChip, AbsentChipFailsTheTestAndTheResetWritesNothingMore) {
+  platform::MachineConfig config;
+  config.fmPresent = false;
+  makeMachine(config);
   startTrace();
   resetFmChip();
   EXPECT_EQ(musicEnabled, 0);
   EXPECT_EQ(withoutReadValues(traceLines()), timerTestLines());
+}
+
+// The simulated chip answers the test as a YM3812 does: status 0x00 first, 0xC0 after the wait.
+TEST_F(FmChip, PresentChipPassesTheTimerTest) {
+  startTrace();
+  resetFmChip();
+  EXPECT_EQ(musicEnabled, 1);
+  const auto lines = traceLines();
+  const size_t firstStatus = 2 * 33;
+  const size_t secondStatus = 4 * 33 + 1 + 181;
+  EXPECT_EQ(lines.at(firstStatus), "R 0388 00");
+  EXPECT_EQ(lines.at(secondStatus), "R 0388 C0");
+  EXPECT_EQ(registerWrites(lines).size(), 6u + 245u);
 }
 
 struct StatusCase {

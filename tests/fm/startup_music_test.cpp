@@ -34,6 +34,19 @@ TEST(StartupMusic, AbsentChipStillLeavesMusicOnAndWritesOnlyTheTimerTest) {
   EXPECT_EQ(registerWrites(traceWithoutTimes(trace)), timerTest);
 }
 
+TEST(StartupMusic, PresentChipIsTestedThenZeroedUpToF4) {
+  TempDir game;
+  writeInstrumentBank(game);
+  const auto trace = game.path() / "ports.txt";
+  const BlimzRun run = runBlimz(game.path(), {"--max-seconds", "1", "--trace-ports", trace.string()});
+  EXPECT_EQ(run.dump["musicEnabled"], 1);
+  const auto writes = registerWrites(traceWithoutTimes(trace));
+  ASSERT_GE(writes.size(), 6u + 245u);
+  EXPECT_EQ(writes[3], RegisterWrite(0x04, 0x21));
+  for (int reg = 0; reg <= 0xF4; ++reg) EXPECT_EQ(writes[6 + reg], RegisterWrite(reg, 0));
+  EXPECT_EQ(writes.size(), 6u + 245u);
+}
+
 struct BankFailure {
   const char* name;
   bool folder;
