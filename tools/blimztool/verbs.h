@@ -1,0 +1,14 @@
+// The verbs of blimztool; main.cpp maps each name to one of these.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace blimztool {
+
+using Arguments = std::vector<std::string>;
+
+int runMkdemo(const Arguments& args);  // mkdemo DIR
+int runCheck(const Arguments& args);   // check DIR
+int runTopng(const Arguments& args);   // topng PICTURE PALETTE OUT.png
+
+}  // namespace blimztool
