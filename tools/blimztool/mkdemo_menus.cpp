@@ -1,0 +1,171 @@
+// The two pictures shown in the standard palette: the options screen graphics\menu.bin
+// (labels, slider tracks, the slider pieces and the cursor the screen cuts out of it) and
+// the recording-options picture graphics\recmenu.bin.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "blimztool/mkdemo.h"
+#include "blimztool/option_names.h"
+#include "blimztool/text_renderer.h"
+
+namespace blimztool {
+
+namespace {
+
+// Standard palette entries used here.
+constexpr uint8_t kBackground = 0;  // shown as dark blue on the options screen
+constexpr uint8_t kBlue = 1, kBrown = 6, kLightGrey = 7, kDarkGrey = 8, kLightCyan = 11;
+constexpr uint8_t kWhite = 15, kYellow = 14, kPaleYellow = 44, kAmber = 43, kOrange = 42;
+constexpr uint8_t kGreenTop = 10, kGreen = 48, kGreenDark = 2;
+constexpr uint8_t kGreyDim = 18, kGreyMid = 20, kGreyLight = 24;
+constexpr uint8_t kDarkBlue = 104, kNightBlue = 176;
+
+const std::vector<uint8_t> kTitleRamp{kWhite, kYellow, kPaleYellow, kAmber, kOrange};
+
+// Sets a line of text whose capital letters are capHeight rows tall, with its colour
+// taken from a top-to-bottom ramp.
+void drawLabel(Canvas& c, int x, int baseline, int capHeight, const std::string& text,
+               const std::vector<uint8_t>& ramp, FontFace face = FontFace::SansBold) {
+  const TextRenderer font(face, TextRenderer::emForCapHeight(face, capHeight));
+  drawText(c, font, x, baseline, text, [&](int, int y) {
+    const int step = (y - (baseline - capHeight)) * static_cast<int>(ramp.size()) / (capHeight + 1);
+    return ramp[static_cast<size_t>(std::clamp(step, 0, static_cast<int>(ramp.size()) - 1))];
+  });
+}
+
+int labelWidth(int capHeight, const std::string& text, FontFace face = FontFace::SansBold) {
+  const TextRenderer font(face, TextRenderer::emForCapHeight(face, capHeight));
+  return font.textWidth(text);
+}
+
+// --- Options screen -------------------------------------------------------------------
+
+constexpr int kLabelLeft = 10;
+constexpr int kLabelCap = 7;
+// One slider column, top row first: a lit green bar and a dark groove.
+constexpr std::array<uint8_t, kSliderHeight> kFilledColumn{kGreenTop, kGreen, kGreen, kGreenDark,
+                                                           kGreenDark};
+constexpr std::array<uint8_t, kSliderHeight> kEmptyColumn{kGreyMid, kGreyDim, kGreyDim, kGreyDim,
+                                                          kGreyMid};
+
+void drawTrack(Canvas& c, int row, bool filled) {
+  const int top = sliderTop(row);
+  c.frameRect(kSliderLeft - 1, top - 1, kSliderRight + 1, top + kSliderHeight, kDarkGrey);
+  for (int x = kSliderLeft; x <= kSliderRight; ++x)
+    for (int i = 0; i < kSliderHeight; ++i)
+      c.set(x, top + i, (filled && x < kSliderRight ? kFilledColumn : kEmptyColumn)[i]);
+}
+
+void drawLeader(Canvas& c, int fromX, int row) {
+  const int y = sliderTop(row) + kSliderHeight - 1;
+  for (int x = fromX + 3; x < kSliderLeft - 4; x += 3) c.set(x, y, kDarkGrey);
+}
+
+// An arrow pointing left at the slider, on the screen's background colour. The top and
+// bottom rows stay background, since the block is moved one row a frame and each copy
+// must cover the row its predecessor left behind.
+Canvas cursorPicture() {
+  const int width = kCursorRight - kCursorLeft + 1, height = kCursorBottom - kCursorTop + 1;
+  Canvas cursor(width, height, kBackground);
+  const int centre = sliderTop(0) + kSliderHeight / 2 - kCursorTop;  // level with the slider
+  auto inArrow = [&](int x, int y) {
+    const int dy = std::abs(y - centre);
+    if (x >= 2 && x <= 12) return dy <= (x - 2) / 2 && dy <= 5;
+    return x > 12 && x <= 24 && dy <= 2;
+  };
+  for (int y = 1; y < height - 1; ++y)
+    for (int x = 0; x < width; ++x) {
+      if (inArrow(x, y)) {
+        cursor.set(x, y, y < centre ? kYellow : y == centre ? kPaleYellow : kAmber);
+        continue;
+      }
+      bool edge = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) edge = edge || inArrow(x + dx, y + dy);
+      if (edge) cursor.set(x, y, kBrown);
+    }
+  return cursor;
+}
+
+Canvas optionsScreen() {
+  Canvas c(kScreenWidth, kScreenHeight, kBackground);
+  drawLabel(c, kLabelLeft, 17, 13, "GAME OPTIONS", kTitleRamp);
+  c.hline(kLabelLeft, kSliderRight + 1, 21, kBlue);
+  for (int row = 0; row < kOptionRows; ++row) {
+    const int option = kRowOption[static_cast<size_t>(row)];
+    if (option == 0) continue;
+    const std::string label(kOptionMeanings[static_cast<size_t>(option - 1)].label);
+    const int baseline = sliderTop(row) + kSliderHeight;
+    drawLabel(c, kLabelLeft, baseline, kLabelCap, label, {kWhite, kLightGrey}, FontFace::Sans);
+    drawLeader(c, kLabelLeft + labelWidth(kLabelCap, label, FontFace::Sans), row);
+    // The screen cuts its filled piece out of the first track and its empty piece out
+    // of the second; it redraws every track itself.
+    drawTrack(c, row, row == 0);
+  }
+  drawLabel(c, kLabelLeft, sliderTop(5) + 1, 9, "IN FLIGHT", {kLightCyan, kLightCyan, kBlue});
+  drawLabel(c, kLabelLeft, sliderTop(15) + 1, 6, "UP/DOWN: CHOOSE   LEFT/RIGHT: SET   ESC: BACK",
+            {kLightGrey, kDarkGrey});
+  c.blit(cursorPicture(), kCursorLeft, kCursorTop);
+  return c;
+}
+
+// --- Recording options ----------------------------------------------------------------
+
+void drawReel(Canvas& c, double cx, double cy, double radius, double turn) {
+  c.fillEllipse(cx, cy, radius, radius, [](int, int, double nx, double ny) {
+    const double r = std::sqrt(nx * nx + ny * ny);
+    return r > 0.93 ? kGreyLight : r > 0.45 ? kBrown : r > 0.2 ? kGreyMid : kWhite;
+  });
+  for (int spoke = 0; spoke < 3; ++spoke) {
+    const double a = turn + spoke * 2 * std::numbers::pi / 3;
+    c.line(static_cast<int>(cx + 3 * std::cos(a)), static_cast<int>(cy + 3 * std::sin(a)),
+           static_cast<int>(cx + radius * 0.43 * std::cos(a)),
+           static_cast<int>(cy + radius * 0.43 * std::sin(a)), kLightGrey);
+  }
+}
+
+Canvas recordingScreen() {
+  Canvas c(kScreenWidth, kScreenHeight, kBackground);
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x)
+      if (ditherAbove(x, y, y / 400.0)) c.set(x, y, kNightBlue);
+  const std::string title = "RECORDING OPTIONS";
+  drawLabel(c, (kScreenWidth - labelWidth(14, title)) / 2, 24, 14, title, kTitleRamp);
+  c.hline(20, kScreenWidth - 21, 30, kBlue);
+  // A tape recorder: two reels, the tape between them and the head.
+  c.fillRect(70, 40, 249, 112, kDarkBlue);
+  c.frameRect(70, 40, 249, 112, kGreyLight);
+  drawReel(c, 115, 72, 27, 0.3);
+  drawReel(c, 205, 72, 27, 1.1);
+  c.line(88, 97, 160, 104, kBrown);
+  c.line(232, 97, 160, 104, kBrown);
+  c.fillRect(154, 103, 166, 108, kGreyLight);
+  c.fillEllipse(238, 48, 3, 3, [](int, int, double, double) { return uint8_t{40}; });  // red lamp
+  const std::array<std::string, 4> lines{"Every race is recorded as you fly it.",
+                                         "Replays wait for you in the race office,",
+                                         "where you can watch, keep or throw them away.",
+                                         "Back to the menu in a moment..."};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int cap = 7;
+    const int width = labelWidth(cap, lines[i], FontFace::Sans);
+    drawLabel(c, (kScreenWidth - width) / 2, 134 + 14 * static_cast<int>(i), cap, lines[i],
+              i + 1 == lines.size() ? std::vector<uint8_t>{kLightCyan} : std::vector<uint8_t>{kWhite, kLightGrey},
+              FontFace::Sans);
+  }
+  return c;
+}
+
+}  // namespace
+
+void writeOptionsScreen(const std::filesystem::path& dir) {
+  writeGameFile(dir, kOptionsPicture, pictureFile(optionsScreen()));
+}
+
+void writeRecordingScreen(const std::filesystem::path& dir) {
+  writeGameFile(dir, kRecordingPicture, pictureFile(recordingScreen()));
+}
+
+}  // namespace blimztool
