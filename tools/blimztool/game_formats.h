@@ -106,6 +106,9 @@ inline const std::string kSongMagic = "This is Zonkotrack!";
 constexpr int kSongPatterns = 16, kSongSlots = 30, kPatternRows = 64, kSongChannels = 8;
 constexpr int kMaxLastOrderIndex = 50;
 constexpr int kHighestPlayableNote = 95;  // octave 7: the block has three bits
+// Song note = MIDI note - 14: song note 55 (octave 4, fNumber 576, 436.5 Hz) is the A above
+// middle C, a few cents flat of 440 Hz like every note of the frequency table.
+constexpr int kSongNoteToMidi = 14;
 
 struct SampleUse {
   std::string file;

@@ -15,6 +15,7 @@ struct Verb {
 
 constexpr Verb kVerbs[] = {
     {"mkdemo", "mkdemo DIR                      write the demo data set into DIR", blimztool::runMkdemo},
+    {"check", "check DIR                       check every file of a game directory", blimztool::runCheck},
     {"topng", "topng PICTURE PALETTE OUT.png [SCALE]  a picture or intro frame as PNG (PALETTE: a file or 'default')", blimztool::runTopng},
 };
 

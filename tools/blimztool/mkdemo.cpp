@@ -23,11 +23,7 @@ bool isEmptyOrOurs(const std::filesystem::path& dir) {
 
 // Frames left by an earlier, longer animation would be counted and shown by the intro.
 void removeOldFrames(const std::filesystem::path& dir) {
-  for (int frame = 1;; ++frame) {
-    const auto path = findGameFile(dir, introFrameName(frame));
-    if (!path) break;
-    std::filesystem::remove(*path);
-  }
+  if (const auto folder = findGameFile(dir, "intro")) std::filesystem::remove_all(*folder);
 }
 
 }  // namespace

@@ -11,9 +11,6 @@ namespace blimztool {
 
 namespace {
 
-// Song note = MIDI − 14: song note 55 (block 4, fNumber 576, 436.5 Hz) is the A above
-// middle C, a few cents flat of 440 Hz like every note of the table.
-constexpr int kMidiOffset = 14;
 constexpr uint8_t kKeyOffNote = 1;
 constexpr uint8_t kPresentSlot = 'Y', kAbsentSlot = 'N';
 
@@ -58,7 +55,7 @@ int midiNote(std::string_view name) {
 }
 
 uint8_t songNote(int midi) {
-  const int note = midi - kMidiOffset;
+  const int note = midi - kSongNoteToMidi;
   if (note < 0 || note > kHighestPlayableNote)
     throw std::runtime_error("note outside the chip's eight octaves: MIDI " + std::to_string(midi));
   return static_cast<uint8_t>(note);

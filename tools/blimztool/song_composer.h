@@ -7,13 +7,9 @@
 
 #include "blimztool/demo_instruments.h"
 #include "blimztool/game_formats.h"
+#include "blimztool/song_file.h"
 
 namespace blimztool {
-
-struct Cell {
-  uint8_t instrument = 0, note = 0;  // (0, 0) empty; (0, not 0) key off
-};
-using Pattern = std::array<std::array<Cell, kSongChannels>, kPatternRows>;
 
 // MIDI note numbers ("C4" = 60, "Bb3", "F#5") and the song's own numbering: octave × 12 +
 // semitone with semitone 0 about a D (fNumber 384 in block 4 is 291 Hz), so MIDI 60 is
