@@ -10,11 +10,15 @@
 
 #include "driver/program_driver.h"
 #include "host/host_options.h"
+#include "host/dro_capture.h"
 #include "host/input_script.h"
 #include "host/screenshot.h"
+#include "host/sdl_audio.h"
 #include "host/sdl_window.h"
 #include "host/state_dump.h"
+#include "host/wav_capture.h"
 #include "platform/machine.h"
+#include "platform/opl_synth.h"
 #include "platform/program_control.h"
 
 extern char** environ;
@@ -121,12 +125,26 @@ int runBlimz(const std::vector<std::string>& args) {
     if (!trace) return fail("cannot write " + options.tracePortsFile);
   }
 
+  std::unique_ptr<WavCapture> wav;
+  if (!options.captureAudioFile.empty()) {
+    wav = std::make_unique<WavCapture>();
+    if (const std::string why = wav->open(options.captureAudioFile); !why.empty()) return fail(why);
+  }
+  std::unique_ptr<DroCapture> dro;
+  if (!options.captureOplFile.empty()) {
+    dro = std::make_unique<DroCapture>();
+    if (const std::string why = dro->open(options.captureOplFile); !why.empty()) return fail(why);
+  }
+
   platform::MachineConfig config;
   config.pacing = options.effectivePacing();
   config.gameDir = options.gameDir;
   config.commandLine = joined(options.programArguments);
   config.environment = dosEnvironment(options);
   config.fmPresent = options.fm;
+  // The chip's sound is rendered only when someone listens.
+  if (!options.headless || wav)
+    config.oplSynth = options.oplName.empty() ? platform::defaultOplSynth() : options.oplName;
   config.soundBlasterPresent = options.soundBlaster;
   config.verbose = options.verbose;
   config.gameCommand = options.gameCommand;
@@ -142,11 +160,20 @@ int runBlimz(const std::vector<std::string>& args) {
   auto& m = platform::createMachine(config);
   if (trace) m.ports.setTrace(trace.get());
   std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<SdlAudio> audio;
   if (!options.headless) {
     window = std::make_unique<SdlWindow>(options);
     if (const std::string why = window->open(); !why.empty()) return fail(why + " (try --headless)");
     m.setHostLink(window.get());
+    audio = std::make_unique<SdlAudio>();
+    if (const std::string why = audio->open(); !why.empty()) {
+      if (options.verbose) std::fprintf(stderr, "blimz: %s; no sound\n", why.c_str());
+      audio.reset();
+    }
   }
+  if (audio) m.mixer.addSink(audio.get());
+  if (wav) m.mixer.addSink(wav.get());
+  if (dro) m.opl2.addListener(dro.get());
   scheduleScript(script);
   const double maxSeconds = options.maxSeconds.value_or(options.headless ? kHeadlessDefaultMaxSeconds : 0);
   if (maxSeconds > 0) {
@@ -162,6 +189,19 @@ int runBlimz(const std::vector<std::string>& args) {
   }
   if (!options.dumpStateFile.empty()) writeStateDump(options.dumpStateFile, end);
   if (!options.screenshotFile.empty()) takeScreenshot(options.screenshotFile);
+  // The captures end where the run ended, in machine time.
+  m.mixer.advanceTo(m.clock.nowUs());
+  if (wav) {
+    m.mixer.removeSink(wav.get());
+    if (!wav->finish()) std::fprintf(stderr, "blimz: writing %s failed\n", options.captureAudioFile.c_str());
+  }
+  if (dro) {
+    m.opl2.removeListener(dro.get());
+    if (!dro->finish(m.clock.nowUs()))
+      std::fprintf(stderr, "blimz: writing %s failed\n", options.captureOplFile.c_str());
+  }
+  if (audio) m.mixer.removeSink(audio.get());
+  audio.reset();
   trace.reset();
   window.reset();
   std::optional<platform::LaunchPlan> launch;
