@@ -1,0 +1,41 @@
+// A run is a function of its inputs: the same game directory, options and script give the
+// same port accesses, at the same machine times, and the same final state.
+#include <gtest/gtest.h>
+
+#include "support/fm_files.h"
+#include "support/run_blimz.h"
+
+using namespace testing_support;
+
+namespace {
+
+struct Outcome {
+  BlimzRun run;
+  std::string trace;
+};
+
+Outcome runOnce(const std::string& script) {
+  TempDir game;
+  game.write("verify.tmp", "skip the intro");
+  writeInstrumentBank(game);
+  TempDir out;
+  const auto trace = out.path() / "ports.txt";
+  Outcome o;
+  o.run = runBlimz(game.path(), {"--max-seconds", "8", "--trace-ports", trace.string(), "--time-of-day", "23:59:58"},
+                   script);
+  o.trace = readFile(trace);
+  return o;
+}
+
+TEST(Determinism, TwoRunsWithTheSameInputAreIdentical) {
+  const std::string script = "500 tap Space\n+700 type \"ABC\"\n+900 press Down\n+40 release Down\n3000 tap Esc\n";
+  const Outcome first = runOnce(script);
+  const Outcome second = runOnce(script);
+  ASSERT_FALSE(first.run.dump.is_null());
+  EXPECT_FALSE(first.trace.empty());
+  EXPECT_EQ(first.run.exitStatus, second.run.exitStatus);
+  EXPECT_EQ(first.run.dump, second.run.dump);
+  EXPECT_TRUE(first.trace == second.trace) << "port traces differ";
+}
+
+}  // namespace
