@@ -2,3 +2,5 @@
 #pragma once
 
 void runOptionsScreen();
+
+void resetGameOptions();
