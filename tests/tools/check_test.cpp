@@ -44,20 +44,21 @@ std::string song(const std::string& order, const std::string& flags) {
 }
 
 // A font sheet of plain bars: every glyph 3 columns of ink and one empty column, except
-// the upper band's glyph at wideIndex, which is wideColumns of ink.
-std::string fontSheet(int wideIndex, int wideColumns) {
+// the upper band's glyph at wideIndex, which is wideColumns of ink, and the letters, which
+// are letterColumns.
+std::string fontSheet(int wideIndex, int wideColumns, int letterColumns = 3) {
   std::string pixels(64000, '\0');
-  auto band = [&](int glyphs, int top, int bottom, int wide) {
+  auto band = [&](int glyphs, int top, int bottom, int wide, int columns) {
     int x = 0;
     for (int j = 0; j < glyphs; ++j) {
-      const int width = j == wide ? wideColumns : 3;
+      const int width = j == wide ? wideColumns : columns;
       for (int y = top; y <= bottom; ++y)
         for (int i = 0; i < width; ++i) pixels[static_cast<size_t>(y * 320 + x + i)] = 15;
       x += width + 1;
     }
   };
-  band(32, 164, 172, wideIndex);
-  band(26, 183, 195, -1);
+  band(32, 164, 172, wideIndex, 3);
+  band(26, 183, 195, -1, letterColumns);
   return imageFile(pixels);
 }
 
@@ -81,6 +82,9 @@ const std::vector<Broken>& brokenCopies() {
       {"glyph too wide",
        [](const fs::path& d) { writeBytes(d / "graphics/buy.bin", fontSheet(2, 25)); },
        {"graphics\\buy.bin: ", "upper band", "'#'", "26 pixels wide", "at most 22"}},
+      {"prompt wider than the screen",
+       [](const fs::path& d) { writeBytes(d / "graphics/buy.bin", fontSheet('.' - '!', 10, 11)); },
+       {"graphics\\buy.bin: ", "prompt", "SO ... YOU WANT TO HAVE A NAME ?", "341 pixels", "error 5"}},
       {"bad song magic",
        [](const fs::path& d) { edit(d / "sound/hbeat.ztk", [](std::string& s) { s[8] = 'z'; }); },
        {"sound\\hbeat.ztk: ", "This is Zonkotrack!", "error 53"}},
@@ -150,7 +154,8 @@ TEST(Check, ListsEveryProblemOfACopyBrokenManyWays) {
   for (const Broken& broken : cases) broken.breakIt(work.path() / "demo");
   const auto run = testing_support::runTool({"check", (work.path() / "demo").string()});
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_NE(run.output.find(std::to_string(cases.size()) + " problems in "), std::string::npos) << run.output;
+  // The two font-sheet cases write the same file: the later one counts.
+  EXPECT_NE(run.output.find(std::to_string(cases.size() - 1) + " problems in "), std::string::npos) << run.output;
 }
 
 TEST(Check, AnEmptyDirectoryMissesEveryFile) {

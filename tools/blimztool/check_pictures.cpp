@@ -29,7 +29,8 @@ struct BandCut {
 
 // Cuts one band the way the font builder does, erasing each glyph's captured rows as it
 // goes, and notes every glyph that would not come out right.
-void cutBand(Findings& findings, Bytes& screen, const BandCut& cut) {
+// The widths of the glyphs cut, all of them or none.
+std::vector<int> cutBand(Findings& findings, Bytes& screen, const BandCut& cut) {
   const FontBand& band = cut.band;
   const std::string where = std::string(cut.name) + " band (rows " + std::to_string(band.testTop) +
                             ".." + std::to_string(band.testBottom) + "): ";
@@ -38,6 +39,7 @@ void cutBand(Findings& findings, Bytes& screen, const BandCut& cut) {
     findings.problem(kFontSheet, where + "column 0 is empty, so the block of " +
                                      describeCharacter(static_cast<uint8_t>(band.first)) +
                                      " begins with blank columns");
+  std::vector<int> widths;
   int x = 0;
   for (int j = 0; j < glyphs; ++j) {
     const auto character = static_cast<uint8_t>(band.first + j);
@@ -48,9 +50,10 @@ void cutBand(Findings& findings, Bytes& screen, const BandCut& cut) {
       findings.problem(kFontSheet, where + "holds only " + std::to_string(j) + " of its " +
                                        std::to_string(glyphs) + " glyphs; no empty column ends " +
                                        describeCharacter(character) + " before the right edge");
-      return;
+      return {};
     }
     const int width = x - start + 1;  // the block takes the empty column along
+    widths.push_back(width);
     if (width > band.maxWidth)
       findings.problem(kFontSheet, where + describeCharacter(character) + " at columns " +
                                        std::to_string(start) + ".." + std::to_string(x - 1) +
@@ -73,6 +76,33 @@ void cutBand(Findings& findings, Bytes& screen, const BandCut& cut) {
     findings.problem(kFontSheet, where + "ink at column " + std::to_string(x) + " after " +
                                      describeCharacter(static_cast<uint8_t>(band.last)) +
                                      ": the band holds more glyphs than its characters");
+  return widths;
+}
+
+// How wide a text comes out in the font: glyph blocks, 8 for each blank.
+int drawnWidth(const std::string& text, const std::vector<int>& widths) {
+  int width = 0;
+  for (char c : upperCase(text)) width += c <= ' ' ? kBlankAdvance : widths[static_cast<size_t>(c - kUpperBand.first)];
+  return width;
+}
+
+void checkScreenTexts(Findings& findings, const std::vector<int>& widths) {
+  for (const std::string& prompt : kNamePrompts) {
+    const int width = drawnWidth(prompt, widths);
+    if (width > kScreenWidth)
+      findings.problem(kFontSheet, "the name entry's prompt \"" + upperCase(prompt) + "\" comes out " +
+                                       std::to_string(width) + " pixels wide; drawn from x 0 it runs off "
+                                       "the 320-pixel screen (error 5)");
+  }
+  for (const std::string& label : kMenuLabels) {
+    const int width = drawnWidth(label, widths);
+    const int x = (kScreenWidth - width) / 2;
+    if (x < kLabelWipeLeft)
+      findings.problem(kFontSheet, "the menu label \"" + label + "\" comes out " + std::to_string(width) +
+                                       " pixels wide; centred it starts at column " + std::to_string(x) +
+                                       (width > kScreenWidth ? " and runs off the screen (error 5)"
+                                                             : ", in columns 0..4 that the label wipe never clears"));
+  }
 }
 
 // The colour indices of the glyphs' ink, one entry per inked pixel.
@@ -132,8 +162,12 @@ void checkTitleAndFont(Findings& findings) {
   auto sheet = checkedPicture(findings, kFontSheet);
   if (!sheet) return;
   const std::vector<uint8_t> ink = glyphInk(*sheet);
-  cutBand(findings, *sheet, {kUpperBand, "upper"});
-  cutBand(findings, *sheet, {kLowerBand, "lower"});
+  std::vector<int> widths = cutBand(findings, *sheet, {kUpperBand, "upper"});
+  const std::vector<int> lower = cutBand(findings, *sheet, {kLowerBand, "lower"});
+  if (!widths.empty() && !lower.empty()) {
+    widths.insert(widths.end(), lower.begin(), lower.end());
+    checkScreenTexts(findings, widths);
+  }
   checkContrast(findings, ink, defaultVgaPalette(), kFontSheet, "in the standard palette (name entry)", 0);
   if (titlePalette) {
     checkContrast(findings, ink, *titlePalette, kTitlePalette, "in this palette (menu label)", 0);

@@ -84,6 +84,12 @@ std::optional<ImageFileView> parseImageFile(const Bytes& file) {
   return view;
 }
 
+std::string upperCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
 std::string introFrameName(int frame) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%03d", frame);

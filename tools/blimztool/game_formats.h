@@ -74,6 +74,12 @@ constexpr int kGlyphSlotBytes = 340;
 constexpr FontBand kUpperBand{'!', '@', 164, 181, 164, 178, 22};
 constexpr FontBand kLowerBand{'A', 'Z', 183, 199, 183, 199, 19};
 constexpr int kBlankAdvance = 8;
+// Texts the screens draw in the font: the main menu's labels (centred on the label band)
+// and the name entry's prompts (from x 0). The font shows them in upper case.
+inline const std::vector<std::string> kMenuLabels{"PLAY GAME",  "GAME OPTIONS", "RECORDING OPTIONS",
+                                                  "NAME ENTRY", "HELP!!!",      "QUIT..."};
+inline const std::vector<std::string> kNamePrompts{"So ... you want to have a name ?", "What'll it be ???"};
+std::string upperCase(std::string text);
 
 // --- Intro -------------------------------------------------------------------------------
 inline const std::string kIntroPalette = "intro\\intro.pl2";

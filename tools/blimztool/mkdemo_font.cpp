@@ -2,7 +2,9 @@
 // gold gradient, laid out in the two bands the font cutter scans.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "blimztool/mkdemo.h"
 #include "blimztool/text_renderer.h"
@@ -90,21 +92,51 @@ BandGlyph renderGlyph(char c, int em, double condense, const FontBand& band) {
   return out;
 }
 
-// The widest setting of the band whose glyphs fit their slots and the 320 columns.
-std::vector<BandGlyph> setBand(const FontBand& band, int em) {
-  for (double condense = 1.0; condense >= kNarrowest; condense -= kCondenseStep) {
-    std::vector<BandGlyph> glyphs;
-    int total = 0;
-    bool fits = true;
-    for (char c = band.first; c <= band.last && fits; ++c) {
-      glyphs.push_back(renderGlyph(c, em, condense, band));
-      const int width = glyphs.back().image.width();
-      total += width + kGlyphGap;
-      fits = width + 1 <= band.maxWidth;  // the block takes the empty column after it
-    }
-    if (fits && total <= kScreenWidth) return glyphs;
+// The band set at one width, or nothing when a glyph outgrows its slot or the band its
+// 320 columns.
+std::optional<std::vector<BandGlyph>> setBand(const FontBand& band, int em, double condense) {
+  std::vector<BandGlyph> glyphs;
+  int total = 0;
+  for (char c = band.first; c <= band.last; ++c) {
+    glyphs.push_back(renderGlyph(c, em, condense, band));
+    const int width = glyphs.back().image.width();
+    total += width + kGlyphGap;
+    if (width + 1 > band.maxWidth) return std::nullopt;  // the block takes the empty column along
   }
-  throw std::runtime_error("the font does not fit its band");
+  if (total > kScreenWidth) return std::nullopt;
+  return glyphs;
+}
+
+// How wide a text comes out: each glyph's block (ink and its empty column), 8 per blank.
+int drawnWidth(const std::string& text, const std::vector<BandGlyph>& upper,
+               const std::vector<BandGlyph>& lower) {
+  int width = 0;
+  for (char c : text) {
+    if (c <= ' ') width += kBlankAdvance;
+    else if (c < kLowerBand.first) width += upper[static_cast<size_t>(c - kUpperBand.first)].image.width() + 1;
+    else width += lower[static_cast<size_t>(c - kLowerBand.first)].image.width() + 1;
+  }
+  return width;
+}
+
+bool screenTextsFit(const std::vector<BandGlyph>& upper, const std::vector<BandGlyph>& lower) {
+  for (const std::string& prompt : kNamePrompts)
+    if (drawnWidth(upperCase(prompt), upper, lower) > kScreenWidth) return false;
+  return true;
+}
+
+// The widest setting of each band whose glyphs fit their slots, the bands their 320 columns
+// and the name entry's prompts the screen's width.
+std::pair<std::vector<BandGlyph>, std::vector<BandGlyph>> setBands(int em) {
+  std::optional<std::vector<BandGlyph>> upper;
+  for (double condense = 1.0; !upper && condense >= kNarrowest; condense -= kCondenseStep)
+    upper = setBand(kUpperBand, em, condense);
+  if (!upper) throw std::runtime_error("the upper band does not fit the screen");
+  for (double condense = 1.0; condense >= kNarrowest; condense -= kCondenseStep) {
+    const auto lower = setBand(kLowerBand, em, condense);
+    if (lower && screenTextsFit(*upper, *lower)) return {*upper, *lower};
+  }
+  throw std::runtime_error("the lower band does not fit the screen");
 }
 
 }  // namespace
@@ -119,9 +151,10 @@ const std::vector<uint8_t>& fontRampColours() {
 void writeFontSheet(const std::filesystem::path& dir) {
   Canvas sheet(kScreenWidth, kScreenHeight);
   const int em = TextRenderer::emForCapHeight(FontFace::SansBold, kCapRows);
-  for (const FontBand& band : {kUpperBand, kLowerBand}) {
+  const auto [upper, lower] = setBands(em);
+  for (const auto& [band, glyphs] : {std::pair{kUpperBand, upper}, std::pair{kLowerBand, lower}}) {
     int x = 0;  // the first glyph of a band starts at column 0
-    for (const BandGlyph& glyph : setBand(band, em)) {
+    for (const BandGlyph& glyph : glyphs) {
       sheet.blit(glyph.image, x, band.testTop, 0);
       x += glyph.image.width() + kGlyphGap;
     }
