@@ -37,6 +37,10 @@ void writeGameFile(const std::filesystem::path& gameDir, const std::string& dosN
                    const Bytes& bytes) {
   const std::filesystem::path path = hostPath(gameDir, dosName);
   std::filesystem::create_directories(path.parent_path());
+  writeHostFile(path, bytes);
+}
+
+void writeHostFile(const std::filesystem::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path.string());

@@ -21,6 +21,7 @@ std::filesystem::path hostPath(const std::filesystem::path& gameDir, const std::
 // Writes the whole file, creating its folder; throws std::runtime_error on failure.
 void writeGameFile(const std::filesystem::path& gameDir, const std::string& dosName,
                    const Bytes& bytes);
+void writeHostFile(const std::filesystem::path& path, const Bytes& bytes);
 // The existing file or folder of that name, letter case ignored as DOS does.
 std::optional<std::filesystem::path> findGameFile(const std::filesystem::path& gameDir,
                                                   const std::string& dosName);

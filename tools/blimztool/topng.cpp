@@ -4,7 +4,7 @@
 #include <string>
 #include <stdexcept>
 
-#include "blimztool/png_writer.h"
+#include "blimztool/png_file.h"
 #include "blimztool/verbs.h"
 
 namespace blimztool {

@@ -12,5 +12,6 @@ int runCheck(const Arguments& args);   // check DIR
 int runTopng(const Arguments& args);   // topng PICTURE PALETTE OUT.png
 int runRender(const Arguments& args);  // render GAMEDIR SONG OUT.wav [SECONDS]
 int runSong(const Arguments& args);    // song GAMEDIR SONG
+int runFrompng(const Arguments& args); // frompng IN.png OUT [OUT-PALETTE]
 
 }  // namespace blimztool
