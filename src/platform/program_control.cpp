@@ -38,9 +38,21 @@ std::optional<std::string> firstBytes(const std::filesystem::path& path) {
   return std::string(bytes, static_cast<size_t>(in.gcount()));
 }
 
-void replaceAll(std::string& word, const std::string& what, const std::string& by) {
-  for (size_t at = word.find(what); at != std::string::npos; at = word.find(what, at + by.size()))
-    word.replace(at, what.size(), by);
+// One pass from left to right, so that a filled-in text is never searched again.
+std::string filledIn(const std::string& word, const std::string& program, const std::string& directory) {
+  std::string out;
+  for (size_t i = 0; i < word.size();) {
+    if (word.compare(i, std::strlen(kProgramPlaceholder), kProgramPlaceholder) == 0) {
+      out += program;
+      i += std::strlen(kProgramPlaceholder);
+    } else if (word.compare(i, std::strlen(kDirectoryPlaceholder), kDirectoryPlaceholder) == 0) {
+      out += directory;
+      i += std::strlen(kDirectoryPlaceholder);
+    } else {
+      out += word[i++];
+    }
+  }
+  return out;
 }
 
 [[noreturn]] void cannotStart(const std::string& why) {
@@ -56,11 +68,9 @@ std::vector<std::string> commandArguments(const std::string& command, const std:
   if (!words) cannotStart("unusable --game-command: " + command);
   std::vector<std::string> arguments;
   bool namesProgram = false;
-  for (std::string word : *words) {
+  for (const std::string& word : *words) {
     namesProgram = namesProgram || word.find(kProgramPlaceholder) != std::string::npos;
-    replaceAll(word, kProgramPlaceholder, program.string());
-    replaceAll(word, kDirectoryPlaceholder, directory.string());
-    arguments.push_back(word);
+    arguments.push_back(filledIn(word, program.string(), directory.string()));
   }
   if (!namesProgram) arguments.push_back(program.string());
   return arguments;

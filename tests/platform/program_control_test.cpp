@@ -118,6 +118,13 @@ TEST_F(LaunchPlanTest, DosProgramGoesThroughTheGameCommandWithItsPlaceholders) {
     EXPECT_EQ(platform::planLaunch(program, configWith(c.command)).arguments, c.arguments) << c.command;
   }
   EXPECT_EQ(planError(program, (dir.path() / "bin/missing").string() + " {exe}"), 75);
+
+  // A game directory whose name holds a placeholder is filled in once, as it is.
+  const auto odd = dir.path() / "{dir}{exe}";
+  const auto oddProgram = dir.write("{dir}{exe}/MAINGAME.EXE", dosProgram);
+  platform::MachineConfig config = configWith(e + " {exe} {dir}");
+  config.gameDir = odd;
+  EXPECT_EQ(platform::planLaunch(oddProgram, config).arguments, (Words{e, oddProgram.string(), odd.string()}));
   EXPECT_EQ(planError(program, "emu 'open"), 75);
 }
 
