@@ -1,9 +1,12 @@
-// The audio device and its queue policy.
+// The audio device, its queue policy and the playback speed that keeps the queue in step.
 #include "host/sdl_audio.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace host {
+
+constexpr int kChannels = platform::kMixChannels;
 
 QueuePlan planQueue(int queuedFrames, int incomingFrames) {
   QueuePlan plan;
@@ -19,9 +22,52 @@ QueuePlan planQueue(int queuedFrames, int incomingFrames) {
   return plan;
 }
 
+const std::vector<int16_t>& AudioPacer::pace(int queuedFrames, const int16_t* frames, int count) {
+  out_.clear();
+  if (count <= 0) return out_;
+  const QueuePlan plan = planQueue(queuedFrames, count);
+  if (plan.fadeIn) {
+    restart(plan, frames, count);
+  } else {
+    const double error = double(queuedFrames + count - kAudioTargetFrames) / kAudioTargetFrames;
+    resample(1 + std::clamp(error * kAudioSpeedGain, -kAudioMaxSpeedChange, kAudioMaxSpeedChange),
+             frames, count);
+  }
+  std::copy_n(frames + (count - 1) * kChannels, kChannels, last_.begin());
+  return out_;
+}
+
+void AudioPacer::restart(const QueuePlan& plan, const int16_t* frames, int count) {
+  ++restarts_;
+  out_.assign(static_cast<size_t>(plan.silenceFrames) * kChannels, 0);
+  out_.insert(out_.end(), frames + plan.skipFrames * kChannels, frames + count * kChannels);
+  int16_t* first = out_.data() + plan.silenceFrames * kChannels;
+  const int kept = count - plan.skipFrames;
+  for (int f = 0; f < std::min(kept, kAudioFadeFrames); ++f)
+    for (int c = 0; c < kChannels; ++c)
+      first[f * kChannels + c] = static_cast<int16_t>(first[f * kChannels + c] * f / kAudioFadeFrames);
+  position_ = 1;  // the first output frame of the next batch is its first input frame
+}
+
+// Linear interpolation at steps of `speed` input frames; input frame 0 is last_, 1 .. count
+// are this batch's.
+void AudioPacer::resample(double speed, const int16_t* frames, int count) {
+  auto input = [&](int i, int c) { return i == 0 ? last_[c] : frames[(i - 1) * kChannels + c]; };
+  for (; position_ <= count; position_ += speed) {
+    const int i = static_cast<int>(position_);
+    const double fraction = position_ - i;
+    for (int c = 0; c < kChannels; ++c) {
+      const int next = i < count ? input(i + 1, c) : input(i, c);
+      out_.push_back(static_cast<int16_t>(std::lround(input(i, c) + (next - input(i, c)) * fraction)));
+    }
+  }
+  position_ -= count;
+}
+
 SdlAudio::~SdlAudio() {
-  if (device_) SDL_CloseAudioDevice(device_);
-  if (device_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (!device_) return;
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::string SdlAudio::open() {
@@ -29,7 +75,7 @@ std::string SdlAudio::open() {
   SDL_AudioSpec want{};
   want.freq = platform::kMixRate;
   want.format = AUDIO_S16SYS;
-  want.channels = platform::kMixChannels;
+  want.channels = kChannels;
   want.samples = kAudioDeviceFrames;
   SDL_AudioSpec have{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -44,21 +90,10 @@ std::string SdlAudio::open() {
 
 void SdlAudio::takeFrames(const int16_t* frames, int count) {
   if (!device_ || count <= 0) return;
-  constexpr int kFrameBytes = platform::kMixChannels * sizeof(int16_t);
+  constexpr int kFrameBytes = kChannels * sizeof(int16_t);
   const int queued = static_cast<int>(SDL_GetQueuedAudioSize(device_) / kFrameBytes);
-  const QueuePlan plan = planQueue(queued, count);
-  const int kept = count - plan.skipFrames;
-  buffer_.assign(static_cast<size_t>(plan.silenceFrames) * platform::kMixChannels, 0);
-  buffer_.insert(buffer_.end(), frames + plan.skipFrames * platform::kMixChannels,
-                 frames + count * platform::kMixChannels);
-  if (plan.fadeIn) {
-    int16_t* first = buffer_.data() + plan.silenceFrames * platform::kMixChannels;
-    for (int f = 0; f < std::min(kept, kAudioFadeFrames); ++f)
-      for (int c = 0; c < platform::kMixChannels; ++c)
-        first[f * platform::kMixChannels + c] =
-            static_cast<int16_t>(first[f * platform::kMixChannels + c] * f / kAudioFadeFrames);
-  }
-  SDL_QueueAudio(device_, buffer_.data(), static_cast<Uint32>(buffer_.size() * sizeof(int16_t)));
+  const std::vector<int16_t>& out = pacer_.pace(queued, frames, count);
+  SDL_QueueAudio(device_, out.data(), static_cast<Uint32>(out.size() * sizeof(int16_t)));
 }
 
 }  // namespace host

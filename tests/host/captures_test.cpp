@@ -1,5 +1,5 @@
 // The sound captures: the DRO file read back by libadplug's own DRO player, the WAV file against
-// the mixed stream, headless runs that capture in machine time, and the audio queue policy.
+// the mixed stream, and headless runs that capture in machine time.
 #include <adplug/dro2.h>
 #include <adplug/fprovide.h>
 #include <adplug/opl.h>
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "host/dro_capture.h"
-#include "host/sdl_audio.h"
 #include "host/wav_capture.h"
 #include "platform/machine.h"
 #include "platform/opl_synth.h"
@@ -170,35 +169,5 @@ TEST(CapturesOfARun, AnUnwritableCaptureIsABadOption) {
     EXPECT_NE(r.stderrText.find("cannot write"), std::string::npos) << r.stderrText;
   }
 }
-
-struct QueueCase {
-  const char* what;
-  int queued, incoming;
-  host::QueuePlan plan;
-};
-
-void PrintTo(const QueueCase& c, std::ostream* os) { *os << c.what; }
-
-class AudioQueue : public ::testing::TestWithParam<QueueCase> {};
-
-TEST_P(AudioQueue, KeepsTheDeviceQueueNearItsTarget) {
-  const QueueCase& c = GetParam();
-  const host::QueuePlan plan = host::planQueue(c.queued, c.incoming);
-  EXPECT_EQ(plan.silenceFrames, c.plan.silenceFrames);
-  EXPECT_EQ(plan.skipFrames, c.plan.skipFrames);
-  EXPECT_EQ(plan.fadeIn, c.plan.fadeIn);
-}
-
-// A 30 ms target and 50 ms at most, at 48 kHz; one refresh brings 685 frames.
-static_assert(host::kAudioTargetFrames == 1440 && host::kAudioMaxFrames == 2400);
-
-INSTANTIATE_TEST_SUITE_P(
-    Audio, AudioQueue,
-    ::testing::Values(QueueCase{"start: silence up to the target", 0, 685, {755, 0, true}},
-                      QueueCase{"steady: all queued", 755, 685, {0, 0, false}},
-                      QueueCase{"a little ahead: all queued", 1715, 685, {0, 0, false}},
-                      QueueCase{"over the top: this refresh left out", 1800, 685, {0, 685, true}},
-                      QueueCase{"a late batch: back to the target", 1000, 2000, {0, 1560, true}},
-                      QueueCase{"ran dry after a stall: the newest frames", 0, 6850, {0, 5410, true}}));
 
 }  // namespace

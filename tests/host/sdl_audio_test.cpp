@@ -1,0 +1,143 @@
+// The audio device's queue: restarts only after a stall, and a playback speed that follows a
+// device clock drifting from the host clock without the queue ever running dry.
+#include "host/sdl_audio.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/vga.h"
+
+namespace {
+
+struct QueueCase {
+  const char* what;
+  int queued, incoming;
+  host::QueuePlan plan;
+};
+
+void PrintTo(const QueueCase& c, std::ostream* os) { *os << c.what; }
+
+class AudioQueue : public ::testing::TestWithParam<QueueCase> {};
+
+TEST_P(AudioQueue, KeepsTheDeviceQueueNearItsTarget) {
+  const QueueCase& c = GetParam();
+  const host::QueuePlan plan = host::planQueue(c.queued, c.incoming);
+  EXPECT_EQ(plan.silenceFrames, c.plan.silenceFrames);
+  EXPECT_EQ(plan.skipFrames, c.plan.skipFrames);
+  EXPECT_EQ(plan.fadeIn, c.plan.fadeIn);
+}
+
+// A 30 ms target and 50 ms at most, at 48 kHz; one refresh brings 685 frames.
+static_assert(host::kAudioTargetFrames == 1440 && host::kAudioMaxFrames == 2400);
+
+INSTANTIATE_TEST_SUITE_P(
+    Audio, AudioQueue,
+    ::testing::Values(QueueCase{"start: silence up to the target", 0, 685, {755, 0, true}},
+                      QueueCase{"steady: all queued", 755, 685, {0, 0, false}},
+                      QueueCase{"a little ahead: all queued", 1715, 685, {0, 0, false}},
+                      QueueCase{"over the top: this refresh left out", 1800, 685, {0, 685, true}},
+                      QueueCase{"a late batch: back to the target", 1000, 2000, {0, 1560, true}},
+                      QueueCase{"ran dry after a stall: the newest frames", 0, 6850, {0, 5410, true}}));
+
+// A device that plays `speed` times as fast as the machine and takes its frames in chunks of
+// kAudioDeviceFrames, fed one refresh of frames at a time.
+struct DeviceModel {
+  double speed;
+  double deviceFrames = 0;
+  int64_t chunksTaken = 0;
+  int queued = 0;
+  int starvedChunks = 0;
+  int highest = 0;
+  int64_t queuedSum = 0;
+  int feeds = 0;
+
+  void passRefresh(double frames) {
+    deviceFrames += frames * speed;
+    for (; chunksTaken < int64_t(deviceFrames / host::kAudioDeviceFrames); ++chunksTaken) {
+      if (queued < host::kAudioDeviceFrames && chunksTaken > 0) ++starvedChunks;
+      queued = std::max(0, queued - host::kAudioDeviceFrames);
+    }
+  }
+  void feed(host::AudioPacer& pacer, const std::vector<int16_t>& frames) {
+    queuedSum += queued;
+    queued += int(pacer.pace(queued, frames.data(), int(frames.size() / 2)).size() / 2);
+    highest = std::max(highest, queued);
+    queuedSum += queued;
+    ++feeds;
+  }
+};
+
+std::vector<int16_t> refreshFrames(int64_t refresh) {
+  const int64_t first = platform::SoundMixer::framesDueAt(platform::Vga::refreshStartUs(refresh));
+  const int64_t end = platform::SoundMixer::framesDueAt(platform::Vga::refreshStartUs(refresh + 1));
+  std::vector<int16_t> frames;
+  for (int64_t f = first; f < end; ++f) {
+    const auto s = int16_t((f % 200 < 100 ? f % 200 : 200 - f % 200) * 80 - 4000);  // a triangle
+    frames.push_back(s);
+    frames.push_back(s);
+  }
+  return frames;
+}
+
+class DeviceDrift : public ::testing::TestWithParam<double> {};
+
+TEST_P(DeviceDrift, AMinutePlaysWithoutARestartOrAnEmptyQueue) {
+  host::AudioPacer pacer;
+  DeviceModel device{GetParam()};
+  constexpr int64_t kRefreshes = 70086LL * 60 / 1000;
+  for (int64_t r = 0; r < kRefreshes; ++r) {
+    const auto frames = refreshFrames(r);
+    device.feed(pacer, frames);
+    device.passRefresh(frames.size() / 2.0);
+  }
+  EXPECT_EQ(pacer.restarts(), 1);  // the start
+  EXPECT_EQ(device.starvedChunks, 0);
+  EXPECT_LE(device.highest, host::kAudioMaxFrames);
+  // Latency: the queue on average (before and after each feed) and half a device chunk.
+  const double latencyMs = (device.queuedSum / (2.0 * device.feeds) + host::kAudioDeviceFrames / 2.0) / 48;
+  RecordProperty("latencyMs", std::to_string(latencyMs));
+  EXPECT_GT(latencyMs, 20);
+  EXPECT_LT(latencyMs, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Audio, DeviceDrift, ::testing::Values(0.997, 0.999, 1.0, 1.001, 1.003));
+
+TEST(AudioPacer, AHostStallRestartsTheQueueOnceWithTheNewestFrames) {
+  host::AudioPacer pacer;
+  DeviceModel device{1.0};
+  int64_t r = 0;
+  for (; r < 700; ++r) {
+    const auto frames = refreshFrames(r);
+    device.feed(pacer, frames);
+    device.passRefresh(frames.size() / 2.0);
+  }
+  // 200 ms without a feed, then everything the machine rendered meanwhile in one batch.
+  std::vector<int16_t> late;
+  for (int i = 0; i < 14; ++i, ++r) {
+    const auto frames = refreshFrames(r);
+    device.passRefresh(frames.size() / 2.0);
+    late.insert(late.end(), frames.begin(), frames.end());
+  }
+  device.feed(pacer, late);
+  EXPECT_EQ(pacer.restarts(), 2);
+  EXPECT_EQ(device.queued, host::kAudioTargetFrames);
+  for (; r < 1400; ++r) {
+    const auto frames = refreshFrames(r);
+    device.feed(pacer, frames);
+    device.passRefresh(frames.size() / 2.0);
+  }
+  EXPECT_EQ(pacer.restarts(), 2);
+}
+
+TEST(AudioPacer, OnTargetTheFramesPassUnchanged) {
+  host::AudioPacer pacer;
+  const auto first = refreshFrames(0);
+  pacer.pace(0, first.data(), int(first.size() / 2));
+  const auto next = refreshFrames(1);
+  const int count = int(next.size() / 2);
+  EXPECT_EQ(pacer.pace(host::kAudioTargetFrames - count, next.data(), count), next);
+}
+
+}  // namespace
