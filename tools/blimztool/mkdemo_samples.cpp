@@ -93,7 +93,7 @@ Signal titleJingle(int rate) {
   Signal s(static_cast<size_t>(rate * 145 / 100));
   const double c5 = 523.25, e5 = 659.25, g5 = 783.99, c6 = 1046.5, e6 = 1318.5;
   const double step = 0.085;
-  const std::vector<double> arpeggio{c5, e5, g5, c6, e5 * 2 / 1.0 / 2, g5 * 2};
+  const std::vector<double> arpeggio{c5, e5, g5, c6, e6, g5 * 2};
   for (size_t i = 0; i < arpeggio.size(); ++i) addChime(s, rate, step * i, arpeggio[i], 0.5, 0.55);
   const double chord = step * arpeggio.size();
   for (double hz : {c5, g5, c6, e6}) addChime(s, rate, chord, hz, 1.45 - chord, 0.45);
