@@ -10,6 +10,7 @@
 #include "keyboard/keyboard_module.h"
 #include "platform/platform.h"
 #include "screen/bitmap_font.h"
+#include "screen/intro.h"
 #include "screen/screen_services.h"
 
 namespace {
@@ -30,6 +31,7 @@ void createSharedTables() {
   resetBitmapFont();
   resetSoundBlasterConfig();
   resetSamplePlayback();
+  resetIntro();
   resetFmChipState();
   resetInstrumentBank();
   resetSong();
@@ -79,6 +81,7 @@ void runProgram() {
     clearScreen();
     if (introMarkerSaysRun()) {
       diagnostic("start-up: intro due");
+      runIntro();
     }
     // The start-up screen and the main-menu loop follow here; until they exist the program
     // idles on its cleared text screen.

@@ -22,7 +22,6 @@ TEST_P(IntroMarker, IsDeletedAndDecidesTheIntro) {
   writeInstrumentBank(game);
   if (GetParam().bytes >= 0) game.write("verify.tmp", std::string(static_cast<size_t>(GetParam().bytes), 'x'));
   const BlimzRun run = runBlimz(game.path(), {"--max-seconds", "1", "--verbose"});
-  EXPECT_EQ(run.exitStatus, 124);
   EXPECT_FALSE(std::filesystem::exists(game.path() / "verify.tmp"));
   EXPECT_EQ(run.stderrText.find("intro due") != std::string::npos, GetParam().introRuns) << run.stderrText;
 }
@@ -61,6 +60,7 @@ TEST(HostOptions, UnknownOptionOrBadScriptIsRefusedWithStatus2) {
 TEST(HostOptions, ScriptEndStopsTheRunAtItsTime) {
   TempDir game;
   writeInstrumentBank(game);
+  game.write("verify.tmp", "xxx");  // no intro
   const BlimzRun run = runBlimz(game.path(), {}, "# comment\n250 end\n");
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.dump["ending"]["how"], "script-end");

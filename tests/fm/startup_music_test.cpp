@@ -22,6 +22,7 @@ std::vector<std::string> traceWithoutTimes(const std::filesystem::path& path) {
 TEST(StartupMusic, AbsentChipStillLeavesMusicOnAndWritesOnlyTheTimerTest) {
   TempDir game;
   writeInstrumentBank(game);
+  game.write("verify.tmp", "xxx");  // no intro and its song
   const auto trace = game.path() / "ports.txt";
   const BlimzRun run = runBlimz(game.path(), {"--fm=off", "--max-seconds", "1", "--trace-ports", trace.string()});
   EXPECT_EQ(run.exitStatus, 124);
