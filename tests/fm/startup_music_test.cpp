@@ -38,6 +38,7 @@ TEST(StartupMusic, AbsentChipStillLeavesMusicOnAndWritesOnlyTheTimerTest) {
 TEST(StartupMusic, PresentChipIsTestedThenZeroedUpToF4) {
   TempDir game;
   writeInstrumentBank(game);
+  game.write("verify.tmp", "xxx");  // no intro and its song
   const auto trace = game.path() / "ports.txt";
   const BlimzRun run = runBlimz(game.path(), {"--max-seconds", "1", "--trace-ports", trace.string()});
   EXPECT_EQ(run.dump["musicEnabled"], 1);
