@@ -80,6 +80,21 @@ std::vector<KeyOn> channelZeroKeyOns(const std::filesystem::path& trace) {
   return keyOns;
 }
 
+// The loudest sample of a 48 kHz stereo 16-bit WAV capture between two moments.
+int peakBetween(const std::string& wav, double fromSeconds, double toSeconds) {
+  constexpr size_t kHeaderBytes = 44, kFrameBytes = 4, kRateHz = 48000;
+  int peak = 0;
+  const size_t first = kHeaderBytes + static_cast<size_t>(fromSeconds * kRateHz) * kFrameBytes;
+  const size_t last =
+      std::min(wav.size(), kHeaderBytes + static_cast<size_t>(toSeconds * kRateHz) * kFrameBytes);
+  for (size_t i = first; i + 1 < last; i += 2) {
+    const auto sample =
+        static_cast<int16_t>(static_cast<uint8_t>(wav[i]) | static_cast<uint8_t>(wav[i + 1]) << 8);
+    peak = std::max(peak, std::abs(int{sample}));
+  }
+  return peak;
+}
+
 int64_t firstWriteUs(const std::filesystem::path& trace, const std::string& port) {
   std::ifstream in(trace);
   for (std::string line; std::getline(in, line);)
@@ -91,11 +106,12 @@ TEST(IntroRun, PlaysTheFramesInTheBoxWithTheSongUntilAKey) {
   TempDir game, out;
   writeAudibleInstrumentBank(game);
   writeIntroData(game, 12);
-  const auto trace = out.path() / "ports.txt";
+  const auto trace = out.path() / "ports.txt", audio = out.path() / "audio.wav";
   const auto counted = out.path() / "counted.json", playing = out.path() / "playing.json",
              later = out.path() / "later.json";
   const BlimzRun run =
-      runBlimz(game.path(), {"--verbose", "--trace-ports", trace.string()},
+      runBlimz(game.path(),
+               {"--verbose", "--trace-ports", trace.string(), "--capture-audio", audio.string()},
                "500 dump " + counted.string() + "\n1500 dump " + playing.string() + "\n1800 dump " +
                    later.string() + "\n2500 tap Enter\n3000 end\n");
   EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
@@ -147,6 +163,12 @@ TEST(IntroRun, PlaysTheFramesInTheBoxWithTheSongUntilAKey) {
   for (size_t i = 1; i < keyOns.size(); ++i)
     EXPECT_NEAR(static_cast<double>(keyOns[i].us - keyOns[i - 1].us), 4.0 * kTickUs, 15000.0) << i;
   EXPECT_LT(keyOns.back().us, 2500000 + 4 * kTickUs);
+
+  // Silence while the frames are counted and during the one-second wait; the song after it.
+  const std::string wav = readFile(audio);
+  ASSERT_GT(wav.size(), 44u + 2 * 48000 * 4u);
+  EXPECT_EQ(peakBetween(wav, 0.2, 0.9), 0);
+  EXPECT_GT(peakBetween(wav, 1.3, 2.4), 1000);
 }
 
 TEST(IntroRun, PlaysOnAcrossMidnight) {
