@@ -11,7 +11,9 @@ std::unique_ptr<Machine> current;
 }  // namespace
 
 Machine::Machine(const MachineConfig& config)
-    : config_(config), clock(config.pacing), files(config.gameDir), opl2(clock.nowUsAddress(), mixer) {
+    : config_(config), clock(config.pacing), files(config.gameDir), opl2(clock.nowUsAddress(), mixer),
+      dma(memory, clock.nowUsAddress(), mixer),
+      soundBlaster(config.soundBlasterPort, config.soundBlasterDma, dma, clock.nowUsAddress(), mixer) {
   startTicks_ = config.startTimeOfDayUs * kPitHz / kTickDivisor / 1000000;
   const uint32_t t = static_cast<uint32_t>(startTicks_);
   for (int i = 0; i < 4; ++i) memory.write(kTickCountAddress + i, static_cast<uint8_t>(t >> (8 * i)));
@@ -26,6 +28,12 @@ Machine::Machine(const MachineConfig& config)
       if (!synth) throw std::invalid_argument("no FM emulator named " + config.oplSynth);
       opl2.setSynth(std::move(synth));
     }
+  }
+  // The DMA controllers are on the main board; the card is there when the host says so.
+  dma.claimPorts(ports);
+  if (config.soundBlasterPresent) {
+    soundBlaster.claimPorts(ports);
+    mixer.addSource(&soundBlaster);
   }
   clock.addPeriodic(tickTimeUs(1), [this] { return timerTick(); });
   clock.addPeriodic(0, [this] { return retraceStart(); });

@@ -9,12 +9,14 @@
 #include <string>
 
 #include "platform/conventional_memory.h"
+#include "platform/dma_controller.h"
 #include "platform/dos_files.h"
 #include "platform/keyboard_device.h"
 #include "platform/machine_clock.h"
 #include "platform/opl2_chip.h"
 #include "platform/port_bus.h"
 #include "platform/program_control.h"
+#include "platform/sound_blaster_dsp.h"
 #include "platform/sound_mixer.h"
 #include "platform/vga.h"
 
@@ -39,6 +41,9 @@ struct MachineConfig {
   bool fmPresent = true;
   std::string oplSynth;  // the emulator that renders the FM chip; empty: not rendered
   bool soundBlasterPresent = true;
+  uint16_t soundBlasterPort = kSoundBlasterDefaultPort;  // the card's settings
+  int soundBlasterIrq = kSoundBlasterDefaultIrq;
+  int soundBlasterDma = kSoundBlasterDefaultDma;  // an 8-bit channel, 0..3
   bool verbose = false;  // diagnostics on standard error
   std::string gameCommand;  // how a DOS program is started at launch (host words)
 };
@@ -68,6 +73,8 @@ class Machine {
   DosFiles files;
   SoundMixer mixer;
   Opl2Chip opl2;
+  DmaController dma;
+  SoundBlasterDsp soundBlaster;
   // Set when the program has asked to be replaced by another one.
   std::optional<LaunchPlan> launchPlan;
 

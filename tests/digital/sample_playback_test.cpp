@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "digital/fake_card.h"
+#include "digital/memory_filler.h"
 #include "digital/sound_blaster.h"
 #include "platform/platform.h"
 #include "support/machine_fixture.h"
@@ -38,20 +39,7 @@ class SamplePlayback : public MachineTest {
     soundBlasterConfig = SoundBlasterConfig{0x220, 7, 1, 0x83, 0x02, 0x03};
     card = std::make_unique<FakeCard>();
   }
-  // Fills the free memory below `segment`, so the next block starts there (or above it).
-  void freeMemoryFrom(uint16_t segment) {
-    auto& memory = platform::machine().memory;
-    for (;;) {
-      const platform::MemoryBlock probe = memory.allocate(1);
-      memory.release(probe);
-      if (probe.segment >= segment) return;
-      // The hole at the probe may end before `segment`: halve the filler until it fits.
-      for (uint32_t paragraphs = segment - probe.segment;; paragraphs /= 2) {
-        if (errorCodeOf([&] { memory.allocateAt(probe.segment, paragraphs * 16); }) == 0) break;
-        ASSERT_GT(paragraphs, 1u);
-      }
-    }
-  }
+  void freeMemoryFrom(uint16_t segment) { fillMemoryBelow(segment); }
   std::string sampleOf(size_t bytes) {
     std::string s(bytes, '\0');
     for (size_t i = 0; i < bytes; ++i) s[i] = static_cast<char>(i * 7 + 3);

@@ -1,0 +1,206 @@
+// The Sound Blaster DSP and mixer: reset handshake, command bytes, and the sample output of
+// its DMA transfers into the machine's mixed stream.
+#include "platform/sound_blaster_dsp.h"
+
+#include <cmath>
+
+namespace platform {
+namespace {
+
+constexpr uint16_t kMixerIndex = 0x4;
+constexpr uint16_t kMixerData = 0x5;
+constexpr uint16_t kReset = 0x6;
+constexpr uint16_t kReadData = 0xA;
+constexpr uint16_t kWrite = 0xC;
+constexpr uint16_t kReadStatus = 0xE;
+
+constexpr uint8_t kReady = 0x7F;
+constexpr uint8_t kBusyOrWaiting = 0xFF;
+constexpr uint8_t kResetAnswer = 0xAA;
+
+constexpr uint8_t kSingleCycleOutput = 0x14;
+constexpr uint8_t kSetTimeConstant = 0x40;
+constexpr uint8_t kSpeakerOn = 0xD1;
+constexpr uint8_t kSpeakerOff = 0xD3;
+constexpr uint8_t kVersion = 0xE1;
+
+constexpr uint8_t kMixerReset = 0x00;
+constexpr uint8_t kMixerVoiceVolume = 0x04;
+constexpr uint8_t kMixerMasterVolume = 0x22;
+constexpr uint8_t kMixerFmVolume = 0x26;
+
+constexpr uint8_t kZeroLevel = 0x80;
+// Full-scale DSP output against the mix's full scale: room is left for the FM music.
+constexpr float kDspFullScale = 0.5f;
+// The master volume steps 2 dB a nibble value; 0 is off.
+constexpr float kVolumeStepDb = 2.0f;
+
+int bytesOfCommand(uint8_t command) {
+  switch (command) {
+    case kSingleCycleOutput: return 3;
+    case kSetTimeConstant: return 2;
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+SoundBlasterDsp::SoundBlasterDsp(uint16_t basePort, int dmaChannel, DmaController& dma, const int64_t* nowUs,
+                                 SoundMixer& mixer)
+    : base_(basePort), dmaChannel_(dmaChannel), dma_(dma), nowUs_(nowUs), mixerBus_(mixer) {
+  resetMixer();
+}
+
+void SoundBlasterDsp::claimPorts(PortBus& bus) {
+  for (const uint16_t offset : {kMixerIndex, kMixerData, kReset, kReadData, kWrite, kReadStatus})
+    bus.claim(base_ + offset, base_ + offset, this);
+}
+
+uint8_t SoundBlasterDsp::readPort(uint16_t port) {
+  switch (port - base_) {
+    case kMixerIndex: return mixerIndex_;
+    case kMixerData: return mixer_[mixerIndex_];
+    case kReadData:
+      if (answerWaiting()) {
+        lastRead_ = readBuffer_.front();
+        readBuffer_.pop_front();
+      }
+      return lastRead_;
+    case kWrite: return *nowUs_ < busyUntilUs_ ? kBusyOrWaiting : kReady;
+    case kReadStatus: return answerWaiting() ? kBusyOrWaiting : kReady;
+    default: return 0xFF;
+  }
+}
+
+void SoundBlasterDsp::writePort(uint16_t port, uint8_t value) {
+  switch (port - base_) {
+    case kMixerIndex: mixerIndex_ = value; break;
+    case kMixerData:
+      mixerBus_.advanceTo(*nowUs_);
+      if (mixerIndex_ == kMixerReset) {
+        resetMixer();
+      } else {
+        mixer_[mixerIndex_] = value;
+      }
+      break;
+    case kReset:
+      if (value & 1) {
+        beginReset();
+      } else if (inReset_) {
+        endReset();
+      }
+      break;
+    case kWrite:
+      busyUntilUs_ = *nowUs_ + kDspWriteBusyUs;
+      if (!inReset_) takeByte(value);
+      break;
+  }
+}
+
+void SoundBlasterDsp::beginReset() {
+  mixerBus_.advanceTo(*nowUs_);
+  inReset_ = true;
+  transfer_ = Transfer{};
+  speakerOn_ = false;
+  readBuffer_.clear();
+  commandBytes_ = 0;
+  answerAtUs_ = -1;
+}
+
+void SoundBlasterDsp::endReset() {
+  inReset_ = false;
+  answerAtUs_ = *nowUs_ + kDspResetAnswerUs;
+}
+
+bool SoundBlasterDsp::answerWaiting() {
+  if (answerAtUs_ >= 0 && *nowUs_ >= answerAtUs_) {
+    readBuffer_.push_back(kResetAnswer);
+    answerAtUs_ = -1;
+  }
+  return !readBuffer_.empty();
+}
+
+void SoundBlasterDsp::takeByte(uint8_t value) {
+  if (commandBytes_ == 0) commandNeeds_ = bytesOfCommand(value);
+  command_[commandBytes_++] = value;
+  if (commandBytes_ < commandNeeds_) return;
+  commandBytes_ = 0;
+  runCommand();
+}
+
+void SoundBlasterDsp::runCommand() {
+  switch (command_[0]) {
+    case kSingleCycleOutput: startTransfer((command_[1] | command_[2] << 8) + 1); break;
+    case kSetTimeConstant:
+      mixerBus_.advanceTo(*nowUs_);
+      timeConstant_ = command_[1];
+      if (transfer_.running) transfer_.periodUs = 256 - timeConstant_;
+      break;
+    case kSpeakerOn:
+    case kSpeakerOff:
+      mixerBus_.advanceTo(*nowUs_);
+      speakerOn_ = command_[0] == kSpeakerOn;
+      break;
+    case kVersion:
+      readBuffer_.push_back(kDspVersionMajor);
+      readBuffer_.push_back(kDspVersionMinor);
+      break;
+  }
+}
+
+void SoundBlasterDsp::startTransfer(int32_t lengthBytes) {
+  mixerBus_.advanceTo(*nowUs_);
+  transfer_.running = true;
+  transfer_.bytesLeft = lengthBytes;
+  transfer_.periodUs = 256 - timeConstant_;
+  transfer_.nextSampleScaled = *nowUs_ * kMixRate;
+}
+
+void SoundBlasterDsp::resetMixer() {
+  mixer_.fill(0);
+  mixer_[kMixerVoiceVolume] = kMixerMasterVolumeReset;
+  mixer_[kMixerMasterVolume] = kMixerMasterVolumeReset;
+  mixer_[kMixerFmVolume] = kMixerMasterVolumeReset;
+}
+
+float SoundBlasterDsp::gainOf(int nibble) {
+  if (nibble == 0) return 0.0f;
+  return std::pow(10.0f, -(15 - nibble) * kVolumeStepDb / 20.0f);
+}
+
+// Takes the samples due by `frameScaled` (machine time in 1/kMixRate us) from the channel.
+void SoundBlasterDsp::stepTransferTo(int64_t frameScaled) {
+  Transfer& t = transfer_;
+  while (t.running && t.nextSampleScaled <= frameScaled) {
+    if (t.bytesLeft == 0) {
+      // The last sample has had its time.
+      t.running = false;
+      t.level = kZeroLevel;
+      break;
+    }
+    uint8_t value = 0;
+    if (!dma_.transferByte(dmaChannel_, value)) {
+      // No byte from the channel: the DSP waits and the DAC holds its level.
+      t.nextSampleScaled = frameScaled + 1;
+      break;
+    }
+    t.level = value;
+    --t.bytesLeft;
+    t.nextSampleScaled += t.periodUs * kMixRate;
+  }
+}
+
+void SoundBlasterDsp::mixInto(float* mix, int64_t first, int count) {
+  if (!transfer_.running && transfer_.level == kZeroLevel) return;
+  const uint8_t volume = mixer_[kMixerMasterVolume];
+  const float speaker = speakerOn_ ? kDspFullScale : 0.0f;
+  const float left = speaker * gainOf(leftNibble(volume)), right = speaker * gainOf(rightNibble(volume));
+  for (int i = 0; i < count; ++i) {
+    stepTransferTo((first + i) * int64_t{1000000});
+    const float sample = (transfer_.level - kZeroLevel) / 128.0f;
+    mix[2 * i] += sample * left;
+    mix[2 * i + 1] += sample * right;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,131 @@
+// What playSample sounds like in the mixed output: rate, duration, pitch, cut-off, and that
+// only the sample's own bytes are ever played.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "digital/frame_capture.h"
+#include "digital/memory_filler.h"
+#include "digital/sample_playback.h"
+#include "digital/sound_blaster.h"
+#include "platform/platform.h"
+#include "support/machine_fixture.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr int kTonePeriodSamples = 20;
+
+std::string toneOf(int samples) {
+  std::string bytes(static_cast<size_t>(samples), '\0');
+  for (int i = 0; i < samples; ++i)
+    bytes[static_cast<size_t>(i)] =
+        static_cast<char>(128 + std::lround(100 * std::sin(2 * M_PI * (i + 0.5) / kTonePeriodSamples)));
+  return bytes;
+}
+
+int64_t now() { return platform::machine().clock.nowUs(); }
+
+int64_t frameAt(int64_t us) { return platform::SoundMixer::framesDueAt(us); }
+
+struct Heard {
+  int64_t firstFrame = -1, lastFrame = -1;
+  double frequencyHz = 0;
+};
+
+// The sounding stretch of frames [from, to) and its pitch by rising zero crossings.
+Heard listen(const std::vector<int16_t>& side, int64_t from, int64_t to) {
+  Heard h;
+  int64_t firstRise = -1, lastRise = -1, rises = 0;
+  to = std::min<int64_t>(to, static_cast<int64_t>(side.size()));
+  for (int64_t f = from; f < to; ++f) {
+    if (side[f] == 0) continue;
+    if (h.firstFrame < 0) h.firstFrame = f;
+    h.lastFrame = f;
+    if (f > from && side[f - 1] < 0 && side[f] > 0) {
+      if (firstRise < 0) firstRise = f;
+      lastRise = f;
+      ++rises;
+    }
+  }
+  if (rises > 1) h.frequencyHz = double(rises - 1) * platform::kMixRate / double(lastRise - firstRise);
+  return h;
+}
+
+class SampleSound : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    soundBlasterConfig = SoundBlasterConfig{0x220, 7, 1, 0x83, 0x02, 0x03};
+    capture = std::make_unique<FrameCapture>();
+  }
+  void TearDown() override {
+    capture.reset();
+    MachineTest::TearDown();
+  }
+  std::unique_ptr<FrameCapture> capture;
+};
+
+struct RateCase {
+  int16_t timeConstant;
+  double rateHz;
+};
+
+class SampleRates : public SampleSound, public ::testing::WithParamInterface<RateCase> {};
+
+TEST_P(SampleRates, DurationAndPitchFollowTheTimeConstant) {
+  constexpr int kSamples = 4000;
+  dir.write("sound/tone.snd", toneOf(kSamples));
+  playSample("tone.snd", GetParam().timeConstant);
+  const int64_t startedUs = now();
+  FrameCapture::runTo(startedUs + 2000000);
+  const Heard h = listen(capture->left, 0, static_cast<int64_t>(capture->left.size()));
+  const double rate = GetParam().rateHz;
+  const double seconds = double(h.lastFrame - h.firstFrame + 1) / platform::kMixRate;
+  EXPECT_NEAR(seconds, kSamples / rate, 0.01 * kSamples / rate);
+  EXPECT_NEAR(h.frequencyHz, rate / kTonePeriodSamples, 0.01 * rate / kTonePeriodSamples);
+  EXPECT_NEAR(h.firstFrame, frameAt(startedUs), 2);
+  EXPECT_EQ(capture->left, capture->right);
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeConstants, SampleRates,
+                         ::testing::Values(RateCase{211, 1e6 / 45}, RateCase{100, 1e6 / 156},
+                                           RateCase{110, 1e6 / 146}, RateCase{150, 1e6 / 106}));
+
+TEST_F(SampleSound, LaterSampleCutsTheFirstShort) {
+  dir.write("sound/long.snd", toneOf(8000));  // 1.25 s at time constant 100
+  dir.write("sound/short.snd", toneOf(2000));  // 0.09 s at 211
+  playSample("long.snd", 100);
+  FrameCapture::runTo(now() + 300000);
+  const int64_t cutUs = now();
+  playSample("short.snd", 211);
+  const int64_t secondUs = now();
+  FrameCapture::runTo(now() + 2000000);
+
+  const Heard first = listen(capture->left, 0, frameAt(cutUs));
+  const Heard between = listen(capture->left, frameAt(cutUs) + 1, frameAt(secondUs) - 1);
+  const Heard second = listen(capture->left, frameAt(secondUs) - 1, static_cast<int64_t>(capture->left.size()));
+  EXPECT_NEAR(first.frequencyHz, 1e6 / 156 / kTonePeriodSamples, 0.01 * 1e6 / 156 / kTonePeriodSamples);
+  EXPECT_GE(first.lastFrame, frameAt(cutUs) - 2);
+  EXPECT_EQ(between.firstFrame, -1);  // the reset silenced the first sample
+  EXPECT_NEAR(second.frequencyHz, 1e6 / 45 / kTonePeriodSamples, 0.01 * 1e6 / 45 / kTonePeriodSamples);
+  // Nothing of the first sample comes back after the second has ended.
+  EXPECT_NEAR(second.lastFrame - second.firstFrame + 1, 2000 * 45e-6 * platform::kMixRate, 0.01 * 2000 * 45e-6 * platform::kMixRate);
+}
+
+TEST_F(SampleSound, PlaysOnlyTheSampleBufferEvenAtA64KiBBoundary) {
+  // Memory around the buffer is zero, the loudest negative level; the sample is all positive.
+  fillMemoryBelow(0x2FF0);  // 3,000 bytes from 0x2FF00 would cross into 0x30000
+  constexpr int kSamples = 3000;
+  dir.write("sound/up.snd", std::string(kSamples, '\xC0'));
+  playSample("up.snd", 156);
+  FrameCapture::runTo(now() + 1000000);
+  const auto& left = capture->left;
+  EXPECT_EQ(std::count_if(left.begin(), left.end(), [](int16_t s) { return s < 0; }), 0);
+  EXPECT_NEAR(std::count_if(left.begin(), left.end(), [](int16_t s) { return s > 0; }),
+              kSamples * 100e-6 * platform::kMixRate, 2);
+  EXPECT_EQ(platform::machine().dma.nextPhysicalAddress(1), 0x30000u + kSamples);
+}
+
+}  // namespace
