@@ -28,6 +28,13 @@ bool parseTimeOfDay(const std::string& text, int64_t& us) {
   return true;
 }
 
+// A whole number in the base given, or -1.
+long parseWhole(const std::string& text, int base) {
+  char* end = nullptr;
+  const long n = std::strtol(text.c_str(), &end, base);
+  return end == text.c_str() || *end || n < 0 ? -1 : n;
+}
+
 }  // namespace
 
 std::optional<std::string> parseHostOptions(const std::vector<std::string>& args, HostOptions& o) {
@@ -52,6 +59,29 @@ std::optional<std::string> parseHostOptions(const std::vector<std::string>& args
       {"--fm", [&](const std::string& v) { return parseOnOff(v, o.fm); }},
       {"--opl", [&](const std::string& v) { o.oplName = v; return platform::hasOplSynth(v); }},
       {"--sb", [&](const std::string& v) { return parseOnOff(v, o.soundBlaster); }},
+      {"--sb-port",
+       [&](const std::string& v) {
+         // A card's jumper settings: 0x210 to 0x280 in steps of 0x10.
+         const long port = parseWhole(v, 16);
+         if (port < 0x210 || port > 0x280 || port % 0x10) return false;
+         o.soundBlasterPort = static_cast<uint16_t>(port);
+         return true;
+       }},
+      {"--sb-irq",
+       [&](const std::string& v) {
+         const long irq = parseWhole(v, 10);
+         if (irq < 2 || irq > 15) return false;
+         o.soundBlasterIrq = static_cast<int>(irq);
+         return true;
+       }},
+      {"--sb-dma",
+       [&](const std::string& v) {
+         // The DSP's 8-bit transfers use a channel of the first DMA controller.
+         const long channel = parseWhole(v, 10);
+         if (channel < 0 || channel > 3) return false;
+         o.soundBlasterDma = static_cast<int>(channel);
+         return true;
+       }},
       {"--time-of-day",
        [&](const std::string& v) {
          int64_t us = 0;
@@ -135,6 +165,8 @@ with "--" are the program's own command line (for example -SKIP7 or -NOSOUND).
   --fm=on|off             an OPL2 chip is present (default on)
   --opl=NAME              the FM synthesis emulator (list below)
   --sb=on|off             a Sound Blaster is present (default on)
+  --sb-port HEX, --sb-irq N, --sb-dma N
+                          the card's base port, IRQ and 8-bit DMA channel (default 220, 7, 1)
   --time-of-day HH:MM:SS  the time of day at start
   --game-command CMD      how a DOS MAINGAME.EXE is started, for example 'dosbox {exe}':
                           words quoted as in a shell but never expanded; {exe} is the

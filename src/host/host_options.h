@@ -23,6 +23,9 @@ struct HostOptions {
   bool fm = true;
   std::string oplName;
   bool soundBlaster = true;
+  uint16_t soundBlasterPort = 0x220;  // the card's settings
+  int soundBlasterIrq = 7;
+  int soundBlasterDma = 1;
   std::optional<int64_t> timeOfDayUs;
   std::string gameCommand;
   int scale = 0;  // 0: as large as fits

@@ -30,7 +30,6 @@ constexpr int kBadOptionsStatus = 2;
 constexpr int kTimeLimitStatus = 124;
 constexpr int kCannotLaunchStatus = 126;
 constexpr double kHeadlessDefaultMaxSeconds = 600;
-const char* const kDefaultBlaster = "A220 I7 D1 T4";
 
 int fail(const std::string& why) {
   std::fprintf(stderr, "blimz: %s\n", why.c_str());
@@ -43,6 +42,16 @@ std::string joined(const std::vector<std::string>& words) {
   return text;
 }
 
+// BLASTER as a DOS emulator sets it for its card: "A220 I7 D1 T4" with the default settings.
+std::string blasterOf(const HostOptions& options) {
+  char text[32];
+  std::snprintf(text, sizeof text, "A%X I%d D%d T4", options.soundBlasterPort, options.soundBlasterIrq,
+                options.soundBlasterDma);
+  return text;
+}
+
+}  // namespace
+
 // The DOS environment: the host's variables, and a BLASTER as a DOS emulator would set it
 // when a card is present and the host sets none.
 std::map<std::string, std::string> dosEnvironment(const HostOptions& options) {
@@ -52,9 +61,11 @@ std::map<std::string, std::string> dosEnvironment(const HostOptions& options) {
     const size_t eq = entry.find('=');
     if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
   }
-  if (!env.count("BLASTER") && options.soundBlaster) env["BLASTER"] = kDefaultBlaster;
+  if (!env.count("BLASTER") && options.soundBlaster) env["BLASTER"] = blasterOf(options);
   return env;
 }
+
+namespace {
 
 void takeScreenshot(const std::string& path) {
   Picture picture;
@@ -146,6 +157,9 @@ int runBlimz(const std::vector<std::string>& args) {
   if (!options.headless || wav)
     config.oplSynth = options.oplName.empty() ? platform::defaultOplSynth() : options.oplName;
   config.soundBlasterPresent = options.soundBlaster;
+  config.soundBlasterPort = options.soundBlasterPort;
+  config.soundBlasterIrq = options.soundBlasterIrq;
+  config.soundBlasterDma = options.soundBlasterDma;
   config.verbose = options.verbose;
   config.gameCommand = options.gameCommand;
   if (options.timeOfDayUs) {

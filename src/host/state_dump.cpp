@@ -8,6 +8,8 @@
 #include "fm/fm_chip.h"
 #include "fm/sequencer.h"
 #include "keyboard/keyboard_module.h"
+#include "digital/sample_playback.h"
+#include "digital/sound_blaster.h"
 #include "platform/cp437.h"
 #include "platform/machine.h"
 #include "screen/screen_services.h"
@@ -69,6 +71,13 @@ json screenJson(const platform::Vga& vga) {
   return screen;
 }
 
+json soundBlasterConfigJson() {
+  const SoundBlasterConfig& sb = soundBlasterConfig;
+  return {{"basePort", sb.basePort},         {"irq", sb.irq},
+          {"dmaChannel", sb.dmaChannel},     {"dmaPagePort", sb.dmaPagePort},
+          {"dmaAddressPort", sb.dmaAddressPort}, {"dmaCountPort", sb.dmaCountPort}};
+}
+
 json sequencerJson() {
   json instruments = json::array();
   for (int ch = 0; ch <= 8; ++ch) instruments.push_back(sequencer.channelInstrument[ch]);
@@ -97,7 +106,9 @@ std::string stateDumpJson(const platform::RunEnded& ending) {
   json keys = json::array();
   for (int k = KeyTable::kLow; k <= KeyTable::kHigh; ++k) keys.push_back(keyTable[k]);
   dump["keyTable"] = keys;
+  dump["digitalSoundDisabled"] = digitalSoundDisabled;
   dump["musicEnabled"] = musicEnabled;
+  dump["soundBlasterConfig"] = soundBlasterConfigJson();
   dump["sequencer"] = sequencerJson();
   return dump.dump();
 }
