@@ -8,6 +8,7 @@
 #include "digital/memory_filler.h"
 #include "digital/sample_playback.h"
 #include "digital/sound_blaster.h"
+#include "host/wav_capture.h"
 #include "platform/platform.h"
 #include "support/machine_fixture.h"
 
@@ -126,6 +127,40 @@ TEST_F(SampleSound, PlaysOnlyTheSampleBufferEvenAtA64KiBBoundary) {
   EXPECT_NEAR(std::count_if(left.begin(), left.end(), [](int16_t s) { return s > 0; }),
               kSamples * 100e-6 * platform::kMixRate, 2);
   EXPECT_EQ(platform::machine().dma.nextPhysicalAddress(1), 0x30000u + kSamples);
+}
+
+TEST_F(SampleSound, WavCaptureHoldsBothRatesOneAfterTheOther) {
+  dir.write("sound/tone.snd", toneOf(4000));
+  const std::string wavPath = (dir.path() / "capture.wav").string();
+  {
+    host::WavCapture wav;
+    ASSERT_EQ(wav.open(wavPath), "");
+    platform::machine().mixer.addSink(&wav);
+    playSample("tone.snd", 211);
+    FrameCapture::runTo(now() + 500000);
+    playSample("tone.snd", 100);
+    FrameCapture::runTo(now() + 1000000);
+    platform::machine().mixer.removeSink(&wav);
+    ASSERT_TRUE(wav.finish());
+  }
+  const std::string file = readFile(wavPath);
+  ASSERT_GT(file.size(), 44u);
+  std::vector<int16_t> left;
+  for (size_t at = 44; at + 4 <= file.size(); at += 4)
+    left.push_back(static_cast<int16_t>(uint8_t(file[at]) | uint8_t(file[at + 1]) << 8));
+  EXPECT_EQ(left.size(), capture->left.size());
+  const int64_t half = frameAt(500000);
+  const Heard fast = listen(left, 0, half), slow = listen(left, half, static_cast<int64_t>(left.size()));
+  const struct {
+    const Heard& heard;
+    double rate;
+  } parts[] = {{fast, 1e6 / 45}, {slow, 1e6 / 156}};
+  for (const auto& part : parts) {
+    const double seconds = double(part.heard.lastFrame - part.heard.firstFrame + 1) / platform::kMixRate;
+    EXPECT_NEAR(seconds, 4000 / part.rate, 0.01 * 4000 / part.rate);
+    EXPECT_NEAR(part.heard.frequencyHz, part.rate / kTonePeriodSamples, 0.01 * part.rate / kTonePeriodSamples);
+  }
+  if (const char* keep = std::getenv("BLIMZ_KEEP_WAV")) std::filesystem::copy_file(wavPath, keep, std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace
