@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 DEMO       ?= $(BUILD)/demo
 
-.PHONY: deps build build-asan run test bench clean
+.PHONY: deps build build-asan run test bench fuzz clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -33,6 +33,15 @@ test: build build-asan
 
 bench: build
 	$(BUILD)/blimz_bench
+
+# The user.cfg item reader under libFuzzer (clang); FUZZ_SECONDS bounds the run.
+FUZZ_SECONDS ?= 60
+fuzz:
+	mkdir -p $(BUILD)/fuzz/corpus
+	clang++ -std=c++20 -g -O1 -Isrc -fsanitize=fuzzer,address,undefined \
+	  fuzz/user_config_items_fuzz.cpp src/settings/config_items.cpp src/settings/sequential_input.cpp \
+	  src/platform/error_code.cpp -o $(BUILD)/fuzz/user_config_items_fuzz
+	$(BUILD)/fuzz/user_config_items_fuzz -max_total_time=$(FUZZ_SECONDS) $(BUILD)/fuzz/corpus fuzz/seeds
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -12,6 +12,7 @@
 #include "screen/bitmap_font.h"
 #include "screen/intro.h"
 #include "screen/screen_services.h"
+#include "settings/player_settings.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void createSharedTables() {
   resetInstrumentBank();
   resetSong();
   resetSequencer();
+  resetPlayerSettings();
 }
 
 void errorTrap(int16_t code) {

@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/machine.h"
 #include "screen/screen_services.h"
+#include "settings/player_settings.h"
 
 namespace host {
 namespace {
@@ -41,6 +42,16 @@ const char* modeName(platform::ScreenMode mode) {
     case platform::ScreenMode::Graphics640x480: return "Graphics640x480";
   }
   return "";
+}
+
+json playerSettingsJson() {
+  const auto& s = playerSettings;
+  return {{"playerName", platform::cp437ToUtf8(s.playerName)},
+          {"option1", s.option1}, {"option2", s.option2}, {"option3", s.option3}, {"option4", s.option4},
+          {"option5", s.option5}, {"option6", s.option6}, {"option7", s.option7}, {"option8", s.option8},
+          {"option9", s.option9}, {"option10", s.option10}, {"option11", s.option11},
+          {"option12", s.option12}, {"option13", s.option13}, {"startCash", s.startCash},
+          {"skipValue", s.skipValue}};
 }
 
 json screenJson(const platform::Vga& vga) {
@@ -110,6 +121,7 @@ std::string stateDumpJson(const platform::RunEnded& ending) {
   dump["musicEnabled"] = musicEnabled;
   dump["soundBlasterConfig"] = soundBlasterConfigJson();
   dump["sequencer"] = sequencerJson();
+  dump["playerSettings"] = playerSettingsJson();
   return dump.dump();
 }
 
