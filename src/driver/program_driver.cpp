@@ -7,6 +7,7 @@
 #include "fm/instrument_bank.h"
 #include "fm/sequencer.h"
 #include "fm/song_loader.h"
+#include "driver/startup_screen.h"
 #include "keyboard/keyboard_module.h"
 #include "platform/platform.h"
 #include "screen/bitmap_font.h"
@@ -38,6 +39,7 @@ void createSharedTables() {
   resetSong();
   resetSequencer();
   resetPlayerSettings();
+  resetStartupScreen();
 }
 
 void errorTrap(int16_t code) {
@@ -85,8 +87,8 @@ void runProgram() {
       diagnostic("start-up: intro due");
       runIntro();
     }
-    // The start-up screen and the main-menu loop follow here; until they exist the program
-    // idles on its cleared text screen.
+    runStartupScreen();
+    // The main-menu loop follows here; until it exists the program idles on the start-up screen.
     for (;;) pauseSeconds(1);
   } catch (const ErrorCode& failure) {
     errorTrap(failure.code);

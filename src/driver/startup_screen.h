@@ -4,10 +4,12 @@
 
 #include "driver/bounded_table.h"
 
-using TextTable41 = Table<std::string, 0, 40>;
-using TextTable81 = Table<std::string, 0, 80>;
-extern TextTable81 errorTexts;
-extern TextTable41 menuItems;
+// Lines 1..80 of data\errs.txt; entry 0 stays empty.
+using ErrorTexts = Table<std::string, 0, 80>;
+// The main-menu labels in 0..5; 6..40 stay empty.
+using MenuItems = Table<std::string, 0, 40>;
+extern ErrorTexts errorTexts;
+extern MenuItems menuItems;
 
 void runStartupScreen();
 

@@ -7,6 +7,9 @@
 
 #include "fm/fm_chip.h"
 #include "fm/sequencer.h"
+#include "digital/sample_playback.h"
+#include "digital/sound_blaster.h"
+#include "driver/startup_screen.h"
 #include "keyboard/keyboard_module.h"
 #include "digital/sample_playback.h"
 #include "digital/sound_blaster.h"
@@ -52,6 +55,20 @@ json playerSettingsJson() {
           {"option9", s.option9}, {"option10", s.option10}, {"option11", s.option11},
           {"option12", s.option12}, {"option13", s.option13}, {"startCash", s.startCash},
           {"skipValue", s.skipValue}};
+}
+
+json soundBlasterConfigJson() {
+  const auto& sb = soundBlasterConfig;
+  return {{"basePort", sb.basePort},         {"irq", sb.irq},
+          {"dmaChannel", sb.dmaChannel},     {"dmaPagePort", sb.dmaPagePort},
+          {"dmaAddressPort", sb.dmaAddressPort}, {"dmaCountPort", sb.dmaCountPort}};
+}
+
+template <typename TextTable>
+json textsJson(const TextTable& table) {
+  json texts = json::array();
+  for (int i = TextTable::kLow; i <= TextTable::kHigh; ++i) texts.push_back(platform::cp437ToUtf8(table[i]));
+  return texts;
 }
 
 json screenJson(const platform::Vga& vga) {
@@ -122,6 +139,10 @@ std::string stateDumpJson(const platform::RunEnded& ending) {
   dump["soundBlasterConfig"] = soundBlasterConfigJson();
   dump["sequencer"] = sequencerJson();
   dump["playerSettings"] = playerSettingsJson();
+  dump["digitalSoundDisabled"] = digitalSoundDisabled;
+  dump["soundBlasterConfig"] = soundBlasterConfigJson();
+  dump["menuItems"] = textsJson(menuItems);
+  dump["errorTexts"] = textsJson(errorTexts);
   return dump.dump();
 }
 

@@ -4,6 +4,7 @@
 
 #include "support/fm_files.h"
 #include "support/run_blimz.h"
+#include "support/startup_files.h"
 
 using namespace testing_support;
 
@@ -19,7 +20,8 @@ class IntroMarker : public ::testing::TestWithParam<MarkerCase> {};
 
 TEST_P(IntroMarker, IsDeletedAndDecidesTheIntro) {
   TempDir game;
-  writeInstrumentBank(game);
+  writeStartupFiles(game);
+  std::filesystem::remove(game.path() / "verify.tmp");
   if (GetParam().bytes >= 0) game.write("verify.tmp", std::string(static_cast<size_t>(GetParam().bytes), 'x'));
   const BlimzRun run = runBlimz(game.path(), {"--max-seconds", "1", "--verbose"});
   EXPECT_FALSE(std::filesystem::exists(game.path() / "verify.tmp"));
@@ -59,8 +61,7 @@ TEST(HostOptions, UnknownOptionOrBadScriptIsRefusedWithStatus2) {
 
 TEST(HostOptions, ScriptEndStopsTheRunAtItsTime) {
   TempDir game;
-  writeInstrumentBank(game);
-  game.write("verify.tmp", "xxx");  // no intro
+  writeStartupFiles(game);
   const BlimzRun run = runBlimz(game.path(), {}, "# comment\n250 end\n");
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.dump["ending"]["how"], "script-end");
