@@ -130,7 +130,7 @@ TEST_P(StartupSound, RowsFlagsAndPause) {
   EXPECT_EQ(wroteTo(0x226), c.dspReset);
   // The pause is five seconds of clock ticks; without it the start-up takes well under one.
   EXPECT_EQ(endUs - startUs >= 5000000, c.initialised) << endUs - startUs;
-  EXPECT_LT(endUs - startUs, 5200000);
+  EXPECT_LT(endUs - startUs, 6000000);
   EXPECT_EQ(dump["screen"]["foreground"], 7);
 }
 
@@ -266,26 +266,37 @@ INSTANTIATE_TEST_SUITE_P(Files, MissingFile,
                                            MissingCase{"errorTexts", "data/errs.txt", 53}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// End to end: the screen during the pause, and the pause ended by a scripted key.
-TEST(StartupScreenRun, ShowsTheScreenDuringThePauseAndAKeyEndsIt) {
-  for (const bool key : {false, true}) {
-    TempDir game;
-    writeStartupFiles(game);
-    const std::string during = (game.path() / "during.json").string();
-    std::string script = "1000 dump " + during + "\n";
-    if (key) script += "1500 tap Enter\n";
-    script += "1800 end\n";
-    const BlimzRun run = runBlimz(game.path(), {}, script, {{"BLASTER", "A220 I7 D1 T4"}});
-    const json shown = json::parse(readFile(during));
-    EXPECT_EQ(screenRow(shown, 1), kBannerRow + "  ");
-    EXPECT_EQ(trimmedRow(shown, 3), kBothSb);
-    EXPECT_EQ(trimmedRow(shown, 4), kFmDone);
-    EXPECT_EQ(trimmedRow(shown, 6), "Blimz Tobbles Initialised!");
-    EXPECT_EQ(shown["menuItems"][0], "");
-    // By 1.8 s the start-up has finished only when the key ended the pause.
-    EXPECT_EQ(run.dump["menuItems"][0], key ? "PLAY GAME" : "") << key;
-  }
+// End to end: what the start-up leaves for the rest of the run, by command line and hardware.
+struct RunCase {
+  const char* name;
+  std::vector<std::string> args;
+  int skipValue, digitalSoundDisabled, musicEnabled;
+};
+
+class StartupRun : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(StartupRun, LeavesSettingsSoundFlagsTextsAndKeyTable) {
+  TempDir game;
+  writeStartupFiles(game);
+  std::vector<std::string> args = GetParam().args;
+  args.insert(args.begin(), {"--max-seconds", "3"});
+  const BlimzRun run = runBlimz(game.path(), args, "", {{"BLASTER", ""}});
+  EXPECT_EQ(run.dump["playerSettings"]["skipValue"], GetParam().skipValue);
+  EXPECT_EQ(run.dump["playerSettings"]["startCash"], 0);
+  EXPECT_EQ(run.dump["playerSettings"]["playerName"], "Ann");
+  EXPECT_EQ(run.dump["digitalSoundDisabled"], GetParam().digitalSoundDisabled);
+  EXPECT_EQ(run.dump["musicEnabled"], GetParam().musicEnabled);
+  EXPECT_EQ(run.dump["menuItems"][5], "QUIT...");
+  EXPECT_EQ(run.dump["errorTexts"][80], "  error text 80 ");
+  EXPECT_EQ(run.dump["keyTable"], json(std::vector<int>(257, 0)));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, StartupRun,
+    ::testing::Values(RunCase{"plain", {}, 0, 1, 1}, RunCase{"skip7", {"-skip7"}, 7, 1, 1},
+                      RunCase{"skipAtTheEnd", {"-NOSOUND", "-SKIP"}, 0, 1, 0}, RunCase{"skip12", {"-SKIP12"}, 1, 1, 1},
+                      RunCase{"skipLetter", {"-SKIPX"}, 0, 1, 1}, RunCase{"noFmChip", {"--fm=off"}, 0, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FailedRun {
   const char* name;

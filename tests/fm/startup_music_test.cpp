@@ -25,7 +25,8 @@ TEST(StartupMusic, AbsentChipStillLeavesMusicOnAndWritesOnlyTheTimerTest) {
   game.write("verify.tmp", "xxx");  // no intro and its song
   const auto trace = game.path() / "ports.txt";
   const BlimzRun run = runBlimz(game.path(), {"--fm=off", "--max-seconds", "1", "--trace-ports", trace.string()});
-  EXPECT_EQ(run.exitStatus, 124);
+  // Without a user.cfg the start-up screen stops before its own FM tests.
+  EXPECT_EQ(run.dump["ending"]["errorCode"], 53);
   EXPECT_EQ(run.dump["musicEnabled"], 1);
   EXPECT_EQ(run.dump["sequencer"],
             (nlohmann::json{{"orderPosition", 0}, {"currentPattern", 0}, {"currentRow", 0},
