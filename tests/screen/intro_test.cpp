@@ -323,6 +323,13 @@ INSTANTIATE_TEST_SUITE_P(
         PlaybackFailure{"blockOffTheScreen",
                         [](TempDir& d) { d.write(frameFileName(1), frameFileBytes(1, 250, 10)); },
                         kNothing, 5},
+        // A block header of 240 x 70 pixels, more than the frame buffer holds behind it.
+        PlaybackFailure{"blockLargerThanTheFrameBuffer",
+                        [](TempDir& d) {
+                          d.write(frameFileName(1),
+                                  imageFileBytes(solidBlockBytes(240, 70, 3).substr(0, 4000)));
+                        },
+                        kNothing, 9},
         PlaybackFailure{"frameRemovedAfterTheCount", kNothing,
                         [](TempDir& d) { std::filesystem::remove(d.path() / frameFileName(2)); },
                         53},
