@@ -5,14 +5,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "fm/fm_chip.h"
-#include "fm/sequencer.h"
 #include "digital/sample_playback.h"
 #include "digital/sound_blaster.h"
 #include "driver/startup_screen.h"
+#include "fm/fm_chip.h"
+#include "fm/sequencer.h"
 #include "keyboard/keyboard_module.h"
-#include "digital/sample_playback.h"
-#include "digital/sound_blaster.h"
 #include "platform/cp437.h"
 #include "platform/machine.h"
 #include "screen/screen_services.h"
@@ -55,13 +53,6 @@ json playerSettingsJson() {
           {"option9", s.option9}, {"option10", s.option10}, {"option11", s.option11},
           {"option12", s.option12}, {"option13", s.option13}, {"startCash", s.startCash},
           {"skipValue", s.skipValue}};
-}
-
-json soundBlasterConfigJson() {
-  const auto& sb = soundBlasterConfig;
-  return {{"basePort", sb.basePort},         {"irq", sb.irq},
-          {"dmaChannel", sb.dmaChannel},     {"dmaPagePort", sb.dmaPagePort},
-          {"dmaAddressPort", sb.dmaAddressPort}, {"dmaCountPort", sb.dmaCountPort}};
 }
 
 template <typename TextTable>
@@ -139,8 +130,6 @@ std::string stateDumpJson(const platform::RunEnded& ending) {
   dump["soundBlasterConfig"] = soundBlasterConfigJson();
   dump["sequencer"] = sequencerJson();
   dump["playerSettings"] = playerSettingsJson();
-  dump["digitalSoundDisabled"] = digitalSoundDisabled;
-  dump["soundBlasterConfig"] = soundBlasterConfigJson();
   dump["menuItems"] = textsJson(menuItems);
   dump["errorTexts"] = textsJson(errorTexts);
   return dump.dump();
