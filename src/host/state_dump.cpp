@@ -90,6 +90,13 @@ json screenJson(const platform::Vga& vga) {
   return screen;
 }
 
+json soundBlasterConfigJson() {
+  const SoundBlasterConfig& sb = soundBlasterConfig;
+  return {{"basePort", sb.basePort},         {"irq", sb.irq},
+          {"dmaChannel", sb.dmaChannel},     {"dmaPagePort", sb.dmaPagePort},
+          {"dmaAddressPort", sb.dmaAddressPort}, {"dmaCountPort", sb.dmaCountPort}};
+}
+
 json sequencerJson() {
   json instruments = json::array();
   for (int ch = 0; ch <= 8; ++ch) instruments.push_back(sequencer.channelInstrument[ch]);
