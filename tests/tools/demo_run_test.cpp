@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 
 #include "support/run_blimz.h"
 #include "tools/tool_run.h"
@@ -64,6 +65,38 @@ TEST_F(DemoRun, IntroPlaysTheDemoFramesInOrderInItsPalette) {
   ASSERT_GT(after, 0);
   EXPECT_NE(before, after);
   EXPECT_LT((after - before + 32) % 32, 16);
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end - start));
+    start = end == std::string::npos ? text.size() : end + 2;
+  }
+  return lines;
+}
+
+TEST_F(DemoRun, StartUpReadsTheDemoSettingsAndTexts) {
+  std::ofstream(demo() / "verify.tmp") << "skip";
+  const auto run = testing_support::runBlimz(demo(), {}, "6500 end\n");
+  ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+  EXPECT_EQ(testing_support::screenRow(run.dump, 3).substr(0, 41), "Checking for SoundBlaster (sound)...Done!");
+  EXPECT_EQ(testing_support::screenRow(run.dump, 4).substr(0, 39), "Initialising SoundCard (music)... Done!");
+  EXPECT_EQ(testing_support::screenRow(run.dump, 6).substr(0, 26), "Blimz Tobbles Initialised!");
+  const auto errs = linesOf(readFile(demo() / "data/errs.txt"));
+  ASSERT_EQ(errs.size(), 80u);
+  for (int i = 1; i <= 80; ++i) EXPECT_EQ(run.dump["errorTexts"][i], errs[static_cast<size_t>(i - 1)]) << i;
+  EXPECT_EQ(run.dump["menuItems"][0], "PLAY GAME");
+  // user.cfg as the demo writes it, read back the way the reader takes it: lines 11 and 12
+  // land in option10 and option11 the other way round.
+  const auto cfg = linesOf(readFile(demo() / "user.cfg"));
+  const auto& settings = run.dump["playerSettings"];
+  EXPECT_EQ(settings["playerName"], cfg[0]);
+  for (int option = 1; option <= 13; ++option) {
+    const int line = option == 10 ? 11 : option == 11 ? 12 : option + 1;
+    EXPECT_EQ(settings["option" + std::to_string(option)], std::stoi(cfg[static_cast<size_t>(line - 1)])) << option;
+  }
 }
 
 }  // namespace
