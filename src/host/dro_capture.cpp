@@ -37,7 +37,8 @@ const std::array<uint8_t, 256>& codeOfRegister() {
     std::array<uint8_t, 256> c;
     c.fill(0xFF);
     for (size_t i = 0; i < codemap().size(); ++i) c[codemap()[i]] = static_cast<uint8_t>(i);
-    for (uint8_t timer : {0x02, 0x03, 0x04}) c[timer] = 0xFF;
+    // The map's 0x04 and 0x05 stand for an OPL3's; on an OPL2 they are a timer and nothing.
+    for (uint8_t unused : {0x02, 0x03, 0x04, 0x05}) c[unused] = 0xFF;
     return c;
   }();
   return codes;

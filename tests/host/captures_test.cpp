@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <tuple>
 #include <vector>
 
@@ -159,6 +160,37 @@ TEST(CapturesOfARun, FollowMachineTimeAndRepeatByteForByte) {
   }
   EXPECT_EQ(files[0], files[2]);
   EXPECT_EQ(files[1], files[3]);
+}
+
+// The registers a YM3812 has, timers aside: the ones that make its sound.
+bool soundingRegister(int r) {
+  if (r == 0x01 || r == 0x08 || r == 0xBD) return true;
+  for (int base : {0xA0, 0xB0, 0xC0})
+    if (r >= base && r <= base + 8) return true;
+  for (int base : {0x20, 0x40, 0x60, 0x80, 0xE0}) {
+    const int slot = r - base;
+    if (slot >= 0 && slot <= 0x15 && slot % 8 < 6) return true;
+  }
+  return false;
+}
+
+TEST(CapturesOfARun, TheDroReplaysTheChipWritesOfThePortTrace) {
+  TempDir game;
+  const auto dro = (game.path() / "run.dro").string();
+  const auto trace = (game.path() / "ports.txt").string();
+  runBlimz(game.path(), {"--capture-opl", dro, "--trace-ports", trace, "--max-seconds", "2"});
+  std::vector<TimedWrite> expected;
+  std::istringstream lines(readFile(trace));
+  int64_t us = 0;
+  char rw = 0;
+  unsigned port = 0, value = 0, selected = 0;
+  while (lines >> us >> rw >> std::hex >> port >> value >> std::dec) {
+    if (rw != 'W') continue;
+    if (port == 0x388) selected = value;
+    if (port == 0x389 && soundingRegister(int(selected))) expected.emplace_back(us / 1000, selected, value);
+  }
+  ASSERT_GT(expected.size(), 100u);  // the start-up's chip reset at least
+  EXPECT_EQ(replayDro(dro), expected);
 }
 
 TEST(CapturesOfARun, AnUnwritableCaptureIsABadOption) {
