@@ -74,6 +74,21 @@ std::optional<Palette> checkedPalette(Findings& findings, const std::string& fil
   return palette;
 }
 
+std::string printable(const std::string& text) {
+  constexpr size_t kShown = 40;
+  std::string out;
+  for (unsigned char c : text.substr(0, kShown)) {
+    if (c >= 32 && c < 127) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  return text.size() > kShown ? out + "..." : out;
+}
+
 std::string describeCharacter(uint8_t c) {
   std::string text = "character " + std::to_string(c);
   if (c >= 33 && c < 127) text += std::string(" '") + static_cast<char>(c) + "'";

@@ -51,6 +51,10 @@ void checkTexts(Findings& findings);
 void checkUserConfig(Findings& findings);
 void checkPrograms(Findings& findings);
 
+// A text from a file as it can be shown in a message: bytes outside 32..126 as \xNN,
+// long texts cut after 40 bytes.
+std::string printable(const std::string& text);
+
 // "abc" with the character code, for messages about single characters.
 std::string describeCharacter(uint8_t c);
 

@@ -66,8 +66,8 @@ void checkErrorTexts(Findings& findings) {
                                   "at byte " + std::to_string(firstBare) +
                                   "; lines end at the carriage return, so they become part of the lines");
   if (lines < kErrorTextLines)
-    findings.problem(kErrorTexts, "holds " + std::to_string(lines) +
-                                      " lines; the start-up screen reads 80 and fails with error 62");
+    findings.problem(kErrorTexts, "holds " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+                                      "; the start-up screen reads 80 and fails with error 62");
 }
 
 void checkKeyboardModule(Findings& findings) {

@@ -121,14 +121,14 @@ void checkUserConfig(Findings& findings) {
     const std::string text = reader.numberItem();
     const auto value = decimal(text);
     if (!value) {
-      findings.problem(kUserConfig, where + ": \"" + text + "\" is not a number (it reads as 0)");
+      findings.problem(kUserConfig, where + ": \"" + printable(text) + "\" is not a number (it reads as 0)");
       continue;
     }
     const bool wide = item == kStartCashItem;
     const int64_t low = wide ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int16_t>::min();
     const int64_t high = wide ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int16_t>::max();
     if (*value < low || *value > high) {
-      findings.problem(kUserConfig, where + ": " + text + " does not fit a " + (wide ? "32" : "16") +
+      findings.problem(kUserConfig, where + ": " + printable(text) + " does not fit a " + (wide ? "32" : "16") +
                                         "-bit number (error 6)");
       continue;
     }
