@@ -96,4 +96,12 @@ TEST_F(DemoSongs, RenderReportsTheLoadersError) {
   EXPECT_FALSE(std::filesystem::exists(out.path() / "h.wav"));
 }
 
+TEST_F(DemoSongs, RenderLeavesAMissingSongMissing) {
+  TempDir out;
+  const auto run = testing_support::runTool({"render", demo().string(), "nosuch.ztk", (out.path() / "n.wav").string()});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.output.find("no sound\\nosuch.ztk"), std::string::npos) << run.output;
+  EXPECT_FALSE(std::filesystem::exists(demo() / "sound" / "nosuch.ztk"));
+}
+
 }  // namespace

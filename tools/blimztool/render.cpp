@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "blimztool/game_formats.h"
 #include "blimztool/verbs.h"
 #include "driver/program_driver.h"
 #include "fm/fm_chip.h"
@@ -68,6 +69,9 @@ int runRender(const Arguments& args) {
   }
   const int seconds = args.size() == 4 ? std::stoi(args[3]) : kDefaultSeconds;
   if (seconds < 1 || seconds > kLongestSeconds) throw std::runtime_error("SECONDS is a whole number 1..600");
+  // The program's raw opens create a missing file empty; a tool leaves the directory as it is.
+  for (const std::string& needed : {kInstrumentFile, "sound\\" + args[1]})
+    if (!findGameFile(args[0], needed)) throw std::runtime_error("no " + needed + " in " + args[0]);
   platform::MachineConfig config;
   config.gameDir = args[0];
   config.oplSynth = platform::defaultOplSynth();
