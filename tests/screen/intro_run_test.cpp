@@ -189,6 +189,21 @@ TEST(IntroRun, PlaysOnAcrossMidnight) {
   EXPECT_TRUE(advanced == 10 || advanced == 11) << a << " then " << b;
 }
 
+TEST(IntroRun, AfterTheKeyTheStartUpGoesOnUnderTheErrorTrapAgain) {
+  TempDir game;
+  writeInstrumentBank(game);
+  writeIntroData(game, 2);
+  // No user.cfg: the start-up screen's first read fails, and the trap, not the report, ends it.
+  const BlimzRun run = runBlimz(game.path(), {"--verbose"}, "1500 tap Enter\n6000 end\n");
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.dump["ending"]["how"], "trap");
+  EXPECT_EQ(run.dump["ending"]["errorCode"], 53);
+  EXPECT_EQ(trimmed(screenRow(run.dump, 1)), "Some Stupid Error : # 53");
+  const size_t introEnd = run.stderrText.find("openRaw intro\\intro.pl2");
+  ASSERT_NE(introEnd, std::string::npos);
+  EXPECT_NE(run.stderrText.find("openTextRead user.cfg", introEnd), std::string::npos);
+}
+
 struct FailureRun {
   const char* name;
   std::function<void(const TempDir&)> write;
