@@ -7,7 +7,8 @@
 #include "settings/config_items.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  SequentialInput input = SequentialInput::ofBytes(std::string_view(reinterpret_cast<const char*>(data), size));
+  SequentialInput input =
+      SequentialInput::ofBytes(std::string_view(reinterpret_cast<const char*>(data), size));
   ConfigItemReader items(input);
   try {
     const std::string name = items.textItem();

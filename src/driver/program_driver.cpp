@@ -3,16 +3,17 @@
 
 #include "digital/sample_playback.h"
 #include "digital/sound_blaster.h"
+#include "driver/startup_screen.h"
 #include "fm/fm_chip.h"
 #include "fm/instrument_bank.h"
 #include "fm/sequencer.h"
 #include "fm/song_loader.h"
-#include "driver/startup_screen.h"
 #include "keyboard/keyboard_module.h"
 #include "platform/platform.h"
 #include "screen/bitmap_font.h"
 #include "screen/intro.h"
 #include "screen/screen_services.h"
+#include "screens/main_menu.h"
 #include "settings/player_settings.h"
 
 namespace {
@@ -88,8 +89,8 @@ void runProgram() {
       runIntro();
     }
     runStartupScreen();
-    // The main-menu loop follows here; until it exists the program idles on the start-up screen.
-    for (;;) pauseSeconds(1);
+    // Each entry but "PLAY GAME", "HELP!!!" and "QUIT..." comes back here for a fresh menu.
+    for (;;) runMainMenu();
   } catch (const ErrorCode& failure) {
     errorTrap(failure.code);
   }

@@ -63,7 +63,9 @@ std::string commandLine() {
   return text;
 }
 
-bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const char* part) {
+  return text.find(part) != std::string::npos;
+}
 
 // The digit after the first "-SKIP"; anything else after it, or nothing, gives 0.
 int16_t skipValueOf(const std::string& text) {
@@ -133,13 +135,15 @@ void readErrorTexts() {
 }
 
 std::string upperCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  });
   return text;
 }
 
 void setMenuItems() {
-  const char* const labels[] = {"Play game", "Game options", "Recording options", "Name entry", "Help!!!", "Quit..."};
+  const char* const labels[] = {"Play game",  "Game options", "Recording options",
+                                "Name entry", "Help!!!",      "Quit..."};
   int item = 0;
   for (const char* label : labels) menuItems[item++] = upperCase(label);
 }

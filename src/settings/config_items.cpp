@@ -18,10 +18,13 @@ constexpr int kLineFeed = '\n';
 constexpr int kQuote = '"';
 
 bool endsNumber(int byte) {
-  return byte == SequentialInput::kEnd || byte == kBlank || byte == kComma || byte == kCarriageReturn;
+  return byte == SequentialInput::kEnd || byte == kBlank || byte == kComma ||
+         byte == kCarriageReturn;
 }
 
-bool endsText(int byte) { return byte == SequentialInput::kEnd || byte == kComma || byte == kCarriageReturn; }
+bool endsText(int byte) {
+  return byte == SequentialInput::kEnd || byte == kComma || byte == kCarriageReturn;
+}
 
 bool isDigit(int byte) { return byte >= '0' && byte <= '9'; }
 
@@ -83,9 +86,11 @@ int64_t ConfigItemReader::numberItem(int64_t lowest, int64_t highest) {
 }
 
 int16_t ConfigItemReader::shortItem() {
-  return static_cast<int16_t>(numberItem(std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+  return static_cast<int16_t>(
+      numberItem(std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
 }
 
 int32_t ConfigItemReader::longItem() {
-  return static_cast<int32_t>(numberItem(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      numberItem(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }

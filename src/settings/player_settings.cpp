@@ -52,13 +52,14 @@ std::string userConfigText() {
   const auto& sb = soundBlasterConfig;
   std::string text = s.playerName + kLineEnd;
   for (const int32_t value :
-       {int32_t{s.option1}, int32_t{s.option2}, int32_t{s.option3}, int32_t{s.option4}, int32_t{s.option5},
-        int32_t{s.option6}, int32_t{s.option7}, int32_t{s.option8}, int32_t{s.option9},
+       {int32_t{s.option1}, int32_t{s.option2}, int32_t{s.option3}, int32_t{s.option4},
+        int32_t{s.option5}, int32_t{s.option6}, int32_t{s.option7}, int32_t{s.option8},
+        int32_t{s.option9},
         // option11 before option10: the reader takes them the other way round.
-        int32_t{s.option11}, int32_t{s.option10}, int32_t{s.option12}, int32_t{s.option13}, s.startCash,
-        int32_t{s.skipValue}, int32_t{digitalSoundDisabled}, int32_t{musicEnabled}, int32_t{sb.irq},
-        int32_t{sb.dmaChannel}, int32_t{sb.basePort}, int32_t{sb.dmaPagePort}, int32_t{sb.dmaCountPort},
-        int32_t{sb.dmaAddressPort}})
+        int32_t{s.option11}, int32_t{s.option10}, int32_t{s.option12}, int32_t{s.option13},
+        s.startCash, int32_t{s.skipValue}, int32_t{digitalSoundDisabled}, int32_t{musicEnabled},
+        int32_t{sb.irq}, int32_t{sb.dmaChannel}, int32_t{sb.basePort}, int32_t{sb.dmaPagePort},
+        int32_t{sb.dmaCountPort}, int32_t{sb.dmaAddressPort}})
     text += numberLine(value);
   return text;
 }
@@ -81,7 +82,8 @@ void readUserConfig() {
 void writeUserConfig() {
   const std::string text = userConfigText();
   const int16_t file = openTextWrite(kUserConfig);
-  writeFileBytes(file, reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
+  writeFileBytes(file, reinterpret_cast<const uint8_t*>(text.data()),
+                 static_cast<int32_t>(text.size()));
   closeFile(file);
 }
 

@@ -20,7 +20,8 @@ class SequentialInput {
   static SequentialInput ofBytes(std::string_view bytes);
   // Over an open file of the platform.
   static SequentialInput ofFile(int16_t handle) {
-    return SequentialInput([handle](uint8_t* into, int32_t count) { return readFileBytes(handle, into, count); });
+    return SequentialInput(
+        [handle](uint8_t* into, int32_t count) { return readFileBytes(handle, into, count); });
   }
 
   // The next byte, or kEnd at the end of the file.

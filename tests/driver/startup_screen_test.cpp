@@ -28,7 +28,6 @@ const std::string kBannerRow =
 const std::string kSoundBlasterText = "Checking for SoundBlaster (sound)...";
 const std::string kFmText = "Initialising SoundCard (music)... ";
 
-
 std::string trimmedRow(const json& dump, int row) {
   std::string text = screenRow(dump, row);
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -40,9 +39,12 @@ class AnsweringDsp : public platform::PortDevice {
  public:
   uint8_t readPort(uint16_t port) override {
     switch (port & 0xF) {
-      case 0xA: return 0xAA;  // the reset's answer
-      case 0xE: return 0x80;  // a byte waiting
-      default: return 0x00;   // ready for the next command byte
+      case 0xA:
+        return 0xAA;  // the reset's answer
+      case 0xE:
+        return 0x80;  // a byte waiting
+      default:
+        return 0x00;  // ready for the next command byte
     }
   }
   void writePort(uint16_t, uint8_t) override {}
@@ -55,8 +57,8 @@ class StartupScreenTest : public MachineTest {
     writeStartupFiles(dir);
   }
   // A machine as the host would build it, then the start-up screen run on it.
-  void run(const std::optional<std::string>& blaster, const std::string& commandLine = "", bool fm = true,
-           bool card = true, const std::function<void()>& prepare = {}) {
+  void run(const std::optional<std::string>& blaster, const std::string& commandLine = "",
+           bool fm = true, bool card = true, const std::function<void()>& prepare = {}) {
     platform::MachineConfig config;
     if (blaster) config.environment["BLASTER"] = *blaster;
     config.commandLine = commandLine;
@@ -91,7 +93,9 @@ TEST_F(StartupScreenTest, BannerRowAndItsColours) {
   run(std::nullopt);
   EXPECT_EQ(screenRow(dump, 1), kBannerRow + "  ");
   for (int column = 1; column <= 80; ++column) {
-    const int expected = column <= 24 || (column >= 55 && column <= 78) ? 0x40 : column <= 54 ? 0x4F : 0x07;
+    const int expected = column <= 24 || (column >= 55 && column <= 78) ? 0x40
+                         : column <= 54                                 ? 0x4F
+                                                                        : 0x07;
     ASSERT_EQ(screenAttribute(dump, 1, column), expected) << "column " << column;
   }
   EXPECT_EQ(trimmedRow(dump, 2), "");
@@ -139,15 +143,20 @@ const std::string kFmDone = kFmText + "Done!";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartupSound,
-    ::testing::Values(
-        SoundCase{"normal", "A220 I7 D1 T4", "", true, true, kBothSb.c_str(), kFmDone.c_str(), true, 0, 1, true},
-        SoundCase{"blasterUnset", std::nullopt, "", true, true, "Done!", kFmDone.c_str(), false, 1, 1, false},
-        SoundCase{"blasterEmpty", "", "", true, true, "Done!", kFmDone.c_str(), false, 1, 1, false},
-        SoundCase{"dmaChannel8", "A220 I7 D8", "", true, true, kBothSb.c_str(), kFmDone.c_str(), false, 1, 1, false},
-        SoundCase{"noCardAnswers", "A220 I7 D1", "", true, false, kBothSb.c_str(), kFmDone.c_str(), false, 1, 1, true},
-        SoundCase{"noSoundWithChip", "A220 I7 D1", "-nosound", true, true, kBothSb.c_str(), kFmDone.c_str(), false, 1,
-                  0, true},
-        SoundCase{"noFmChip", "A220 I7 D1", "", false, true, kBothSb.c_str(), "Can't Do!", true, 0, 0, true}),
+    ::testing::Values(SoundCase{"normal", "A220 I7 D1 T4", "", true, true, kBothSb.c_str(),
+                                kFmDone.c_str(), true, 0, 1, true},
+                      SoundCase{"blasterUnset", std::nullopt, "", true, true, "Done!",
+                                kFmDone.c_str(), false, 1, 1, false},
+                      SoundCase{"blasterEmpty", "", "", true, true, "Done!", kFmDone.c_str(), false,
+                                1, 1, false},
+                      SoundCase{"dmaChannel8", "A220 I7 D8", "", true, true, kBothSb.c_str(),
+                                kFmDone.c_str(), false, 1, 1, false},
+                      SoundCase{"noCardAnswers", "A220 I7 D1", "", true, false, kBothSb.c_str(),
+                                kFmDone.c_str(), false, 1, 1, true},
+                      SoundCase{"noSoundWithChip", "A220 I7 D1", "-nosound", true, true,
+                                kBothSb.c_str(), kFmDone.c_str(), false, 1, 0, true},
+                      SoundCase{"noFmChip", "A220 I7 D1", "", false, true, kBothSb.c_str(),
+                                "Can't Do!", true, 0, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupScreenTest, CursorAfterTheScreenAndRow6ComesFromTheCarriageReturn) {
@@ -159,7 +168,9 @@ TEST_F(StartupScreenTest, CursorAfterTheScreenAndRow6ComesFromTheCarriageReturn)
 
 TEST_F(StartupScreenTest, KeyEndsThePauseAtOnce) {
   run("A220 I7 D1 T4", "", true, true, [] {
-    platform::machine().clock.schedule(1000000, [] { platform::machine().keyboard.press({28, false, 13}); });
+    platform::machine().clock.schedule(1000000, [] {
+      platform::machine().keyboard.press({28, false, 13});
+    });
   });
   EXPECT_GE(endUs, 1000000);
   EXPECT_LT(endUs, 1200000);
@@ -170,15 +181,24 @@ TEST_F(StartupScreenTest, SettingsFromUserConfigAndWhatReplacesThem) {
   run(std::nullopt, "-SKIP4");
   const json& s = dump["playerSettings"];
   EXPECT_EQ(s["playerName"], "Ann");
-  for (int option = 1; option <= 13; ++option) EXPECT_EQ(s["option" + std::to_string(option)], option);
+  for (int option = 1; option <= 13; ++option)
+    EXPECT_EQ(s["option" + std::to_string(option)], option);
   EXPECT_EQ(s["startCash"], 0);
   EXPECT_EQ(s["skipValue"], 4);
   // No BLASTER: the card settings of user.cfg stay, ports included.
-  EXPECT_EQ(dump["soundBlasterConfig"], json({{"basePort", 576}, {"irq", 5}, {"dmaChannel", 3},
-                                              {"dmaPagePort", 130}, {"dmaAddressPort", 6}, {"dmaCountPort", 7}}));
+  EXPECT_EQ(dump["soundBlasterConfig"], json({{"basePort", 576},
+                                              {"irq", 5},
+                                              {"dmaChannel", 3},
+                                              {"dmaPagePort", 130},
+                                              {"dmaAddressPort", 6},
+                                              {"dmaCountPort", 7}}));
   run("A220 I7 D1 T4");
-  EXPECT_EQ(dump["soundBlasterConfig"], json({{"basePort", 544}, {"irq", 7}, {"dmaChannel", 1},
-                                              {"dmaPagePort", 0x83}, {"dmaAddressPort", 2}, {"dmaCountPort", 3}}));
+  EXPECT_EQ(dump["soundBlasterConfig"], json({{"basePort", 544},
+                                              {"irq", 7},
+                                              {"dmaChannel", 1},
+                                              {"dmaPagePort", 0x83},
+                                              {"dmaAddressPort", 2},
+                                              {"dmaCountPort", 3}}));
 }
 
 struct SkipCase {
@@ -194,13 +214,14 @@ TEST_P(SkipOption, IsTheDigitBehindTheFirstSkip) {
   EXPECT_EQ(dump["playerSettings"]["skipValue"], GetParam().skipValue);
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, SkipOption,
-                         ::testing::Values(SkipCase{"lowerCase7", "-skip7", 7}, SkipCase{"atTheEnd", "-NOSOUND -SKIP", 0},
-                                           SkipCase{"twelve", "-SKIP12", 1}, SkipCase{"letter", "-SKIPX", 0},
-                                           SkipCase{"blank", "-SKIP 5", 0}, SkipCase{"none", "", 0},
-                                           SkipCase{"firstCounts", "-SKIPA -SKIP5", 0},
-                                           SkipCase{"leadingBlanks", "   -Skip3", 3}, SkipCase{"noDash", "SKIP3", 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, SkipOption,
+    ::testing::Values(SkipCase{"lowerCase7", "-skip7", 7},
+                      SkipCase{"atTheEnd", "-NOSOUND -SKIP", 0}, SkipCase{"twelve", "-SKIP12", 1},
+                      SkipCase{"letter", "-SKIPX", 0}, SkipCase{"blank", "-SKIP 5", 0},
+                      SkipCase{"none", "", 0}, SkipCase{"firstCounts", "-SKIPA -SKIP5", 0},
+                      SkipCase{"leadingBlanks", "   -Skip3", 3}, SkipCase{"noDash", "SKIP3", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupScreenTest, ErrorTextsMenuItemsAndTheKeyboard) {
   dir.write("data/errs.txt", errorTextLines(80) + "line 81\r\n");
@@ -208,7 +229,8 @@ TEST_F(StartupScreenTest, ErrorTextsMenuItemsAndTheKeyboard) {
   EXPECT_EQ(dump["errorTexts"][0], "");
   EXPECT_EQ(dump["errorTexts"][1], "  error text 1 ");
   EXPECT_EQ(dump["errorTexts"][80], "  error text 80 ");
-  EXPECT_EQ(dump["menuItems"], json::parse(R"(["PLAY GAME","GAME OPTIONS","RECORDING OPTIONS","NAME ENTRY",
+  EXPECT_EQ(dump["menuItems"],
+            json::parse(R"(["PLAY GAME","GAME OPTIONS","RECORDING OPTIONS","NAME ENTRY",
       "HELP!!!","QUIT...","","","","","","","","","","","","","","","","","","","","","","","","","","","","","","",
       "","","","",""])"));
   EXPECT_EQ(dump["keyTable"].size(), 257u);
@@ -223,7 +245,8 @@ struct ErrorTextCase {
   int16_t code;
 };
 
-class ErrorTextFile : public StartupScreenTest, public ::testing::WithParamInterface<ErrorTextCase> {};
+class ErrorTextFile : public StartupScreenTest,
+                      public ::testing::WithParamInterface<ErrorTextCase> {};
 
 TEST_P(ErrorTextFile, NeedsEightyLines) {
   dir.write("data/errs.txt", GetParam().file);
@@ -236,8 +259,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ErrorTextCase{"eighty", errorTextLines(80), 0},
                       ErrorTextCase{"lastWithoutLineEnd", errorTextLines(80, false), 0},
                       ErrorTextCase{"seventyNine", errorTextLines(79), 62},
-                      ErrorTextCase{"seventyNineAndAnEmptyEnd", errorTextLines(79, false) + "\r\n", 62},
-                      ErrorTextCase{"eightyEmptyLines", std::string(80, '\r'), 0}, ErrorTextCase{"empty", "", 62}),
+                      ErrorTextCase{"seventyNineAndAnEmptyEnd", errorTextLines(79, false) + "\r\n",
+                                    62},
+                      ErrorTextCase{"eightyEmptyLines", std::string(80, '\r'), 0},
+                      ErrorTextCase{"empty", "", 62}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupScreenTest, LineFeedWithoutCarriageReturnStaysInTheLine) {
@@ -291,12 +316,43 @@ TEST_P(StartupRun, LeavesSettingsSoundFlagsTextsAndKeyTable) {
   EXPECT_EQ(run.dump["keyTable"], json(std::vector<int>(257, 0)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, StartupRun,
-    ::testing::Values(RunCase{"plain", {}, 0, 1, 1}, RunCase{"skip7", {"-skip7"}, 7, 1, 1},
-                      RunCase{"skipAtTheEnd", {"-NOSOUND", "-SKIP"}, 0, 1, 0}, RunCase{"skip12", {"-SKIP12"}, 1, 1, 1},
-                      RunCase{"skipLetter", {"-SKIPX"}, 0, 1, 1}, RunCase{"noFmChip", {"--fm=off"}, 0, 1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, StartupRun,
+                         ::testing::Values(RunCase{"plain", {}, 0, 1, 1},
+                                           RunCase{"skip7", {"-skip7"}, 7, 1, 1},
+                                           RunCase{"skipAtTheEnd", {"-NOSOUND", "-SKIP"}, 0, 1, 0},
+                                           RunCase{"skip12", {"-SKIP12"}, 1, 1, 1},
+                                           RunCase{"skipLetter", {"-SKIPX"}, 0, 1, 1},
+                                           RunCase{"noFmChip", {"--fm=off"}, 0, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The normal case end to end: the screen during the pause, and the pause ended by a key.
+class StartupPauseRun : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StartupPauseRun, ShowsTheScreenAndAKeyEndsThePause) {
+  const bool key = GetParam();
+  TempDir game;
+  writeStartupFiles(game);
+  const std::string during = (game.path() / "during.json").string();
+  std::string script = "1000 dump " + during + "\n";
+  if (key) script += "1500 tap Enter\n";
+  script += "1800 end\n";
+  const BlimzRun run = runBlimz(game.path(), {}, script, {{"BLASTER", "A220 I7 D1 T4"}});
+  const json shown = json::parse(readFile(during));
+  EXPECT_EQ(screenRow(shown, 1), kBannerRow + "  ");
+  EXPECT_EQ(trimmedRow(shown, 3), kBothSb);
+  EXPECT_EQ(trimmedRow(shown, 4), kFmDone);
+  EXPECT_EQ(trimmedRow(shown, 5), "");
+  EXPECT_EQ(trimmedRow(shown, 6), "Blimz Tobbles Initialised!");
+  EXPECT_EQ(screenAttribute(shown, 6, 1), 0x07);
+  EXPECT_EQ(shown["digitalSoundDisabled"], 0);
+  EXPECT_EQ(shown["menuItems"][0], "");
+  // By 1.8 s the start-up has finished only when the key ended the pause.
+  EXPECT_EQ(run.dump["menuItems"][0], key ? "PLAY GAME" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, StartupPauseRun, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "keyAt1500" : "noKey");
+});
 
 struct FailedRun {
   const char* name;
@@ -324,10 +380,11 @@ TEST_P(StartupFailureRun, EndsOnTheTrapScreen) {
   EXPECT_EQ(screenRow(run.dump, 1).substr(0, 25), "Some Stupid Error : # " + code + " ");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, StartupFailureRun,
-                         ::testing::Values(FailedRun{"errorTexts79", "data/errs.txt", errorTextLines(79), 62},
-                                           FailedRun{"userConfigMissing", "user.cfg", "", 53},
-                                           FailedRun{"userConfigShort", "user.cfg", "Ann\r\n 1 \r\n", 62}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, StartupFailureRun,
+    ::testing::Values(FailedRun{"errorTexts79", "data/errs.txt", errorTextLines(79), 62},
+                      FailedRun{"userConfigMissing", "user.cfg", "", 53},
+                      FailedRun{"userConfigShort", "user.cfg", "Ann\r\n 1 \r\n", 62}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

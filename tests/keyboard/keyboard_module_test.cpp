@@ -58,8 +58,8 @@ TEST_F(KeyboardModuleTest, ShortImageLeavesTheRestOfTheBlock) {
   keyboardModule.fill(0x7777);
   install(100);
   EXPECT_EQ(blockByte(99), static_cast<uint8_t>(imageData(100)[99]));
-  EXPECT_EQ(keyboardModule[50], 0x7777);     // bytes 100 and 101
-  EXPECT_EQ(keyboardModule[1024], 0x7777);   // the last word
+  EXPECT_EQ(keyboardModule[50], 0x7777);    // bytes 100 and 101
+  EXPECT_EQ(keyboardModule[1024], 0x7777);  // the last word
 }
 
 struct LoadFailure {
@@ -70,7 +70,8 @@ struct LoadFailure {
   int16_t code;
 };
 
-class KeyboardModuleLoad : public KeyboardModuleTest, public ::testing::WithParamInterface<LoadFailure> {};
+class KeyboardModuleLoad : public KeyboardModuleTest,
+                           public ::testing::WithParamInterface<LoadFailure> {};
 
 TEST_P(KeyboardModuleLoad, FailsWithTheLoadersCodeAndStaysRemoved) {
   const LoadFailure& c = GetParam();
@@ -85,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LoadFailure{"missing", "data/other.prg", 10, 10, 53},
                       LoadFailure{"folderMissing", "other/keyb.prg", 10, 10, 76},
                       LoadFailure{"shorterThanHeader", "data/keyb.prg", 300, 400, 54},
-                      LoadFailure{"oneByteTooLong", "data/keyb.prg", kBlockBytes + 1, kBlockBytes + 1, 54}),
+                      LoadFailure{"oneByteTooLong", "data/keyb.prg", kBlockBytes + 1,
+                                  kBlockBytes + 1, 54}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct KeyCase {
@@ -108,12 +110,13 @@ TEST_P(KeyEvents, HeldReadsOneReleasedZeroAndTheBiosBufferStaysEmpty) {
   EXPECT_EQ(readTypedKey(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyEvents,
-                         ::testing::Values(KeyCase{"esc", {1, false, 27}}, KeyCase{"space", {57, false, ' '}},
-                                           KeyCase{"greyUp", {72, true, 0xE0}}, KeyCase{"padUp", {72, false, 0}},
-                                           KeyCase{"greyDown", {80, true, 0xE0}}, KeyCase{"padLeft", {75, false, 0}},
-                                           KeyCase{"greyRight", {77, true, 0xE0}}, KeyCase{"letterA", {30, false, 'a'}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyEvents,
+    ::testing::Values(KeyCase{"esc", {1, false, 27}}, KeyCase{"space", {57, false, ' '}},
+                      KeyCase{"greyUp", {72, true, 0xE0}}, KeyCase{"padUp", {72, false, 0}},
+                      KeyCase{"greyDown", {80, true, 0xE0}}, KeyCase{"padLeft", {75, false, 0}},
+                      KeyCase{"greyRight", {77, true, 0xE0}}, KeyCase{"letterA", {30, false, 'a'}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyboardModuleTest, TwoKeysHeldTogetherAreSeparateEntries) {
   install();
@@ -172,8 +175,10 @@ TEST_P(AnyKeyDown, LooksAtEntries0To127AfterClearing128) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, AnyKeyDown,
-                         ::testing::Values(AnyKeyCase{"only128", 128, 1, 0}, AnyKeyCase{"none", 5, 0, 0},
-                                           AnyKeyCase{"zeroHoldsTwo", 0, 2, 1}, AnyKeyCase{"spaceHeld", 57, 1, 1},
+                         ::testing::Values(AnyKeyCase{"only128", 128, 1, 0},
+                                           AnyKeyCase{"none", 5, 0, 0},
+                                           AnyKeyCase{"zeroHoldsTwo", 0, 2, 1},
+                                           AnyKeyCase{"spaceHeld", 57, 1, 1},
                                            AnyKeyCase{"last127", 127, -1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -181,7 +186,9 @@ TEST_F(KeyboardModuleTest, AnyKeyDownSeesAReleaseThatComesWhileItIsPolled) {
   install();
   keyboard().press({28, false, 13});
   auto& clock = platform::machine().clock;
-  clock.schedule(clock.nowUs() + 200000, [] { platform::machine().keyboard.release({28, false, 13}); });
+  clock.schedule(clock.nowUs() + 200000, [] {
+    platform::machine().keyboard.release({28, false, 13});
+  });
   int polls = 0;
   while (anyKeyDown() != 0) ASSERT_LT(++polls, 1000000);
   EXPECT_GE(clock.nowUs(), 200000);

@@ -36,10 +36,12 @@ std::ostream& operator<<(std::ostream& out, const Fields& f) {
 Fields currentFields() {
   const auto& s = playerSettings;
   const auto& sb = soundBlasterConfig;
-  return {s.playerName,
-          {s.option1, s.option2, s.option3, s.option4, s.option5, s.option6, s.option7, s.option8, s.option9,
-           s.option10, s.option11, s.option12, s.option13, s.startCash, s.skipValue, digitalSoundDisabled,
-           musicEnabled, sb.irq, sb.dmaChannel, sb.basePort, sb.dmaPagePort, sb.dmaCountPort, sb.dmaAddressPort}};
+  return {s.playerName, {s.option1,      s.option2,       s.option3,        s.option4,
+                         s.option5,      s.option6,       s.option7,        s.option8,
+                         s.option9,      s.option10,      s.option11,       s.option12,
+                         s.option13,     s.startCash,     s.skipValue,      digitalSoundDisabled,
+                         musicEnabled,   sb.irq,          sb.dmaChannel,    sb.basePort,
+                         sb.dmaPagePort, sb.dmaCountPort, sb.dmaAddressPort}};
 }
 
 void setFields(const Fields& f) {
@@ -104,7 +106,8 @@ Fields withNumber(Fields f, int line, int32_t value) {
 Fields failedAt(const Fields& read, int line) {
   Fields f = keptFields();
   if (line > 1) f.name = read.name;
-  for (int i = 0; i + 2 < line; ++i) f.numbers[static_cast<size_t>(i)] = read.numbers[static_cast<size_t>(i)];
+  for (int i = 0; i + 2 < line; ++i)
+    f.numbers[static_cast<size_t>(i)] = read.numbers[static_cast<size_t>(i)];
   return f;
 }
 
@@ -160,8 +163,7 @@ const ReadCase kReadCases[] = {
     {"standard", joined(standardLines()), 0, standardFields()},
     {"emptyLine5", withLine(5, ""), 0, withNumber(standardFields(), 5, 0)},
     {"blanksOnlyLine5", withLine(5, "     "), 0, withNumber(standardFields(), 5, 0)},
-    {"twentyThreeLines", firstLines(23), 62,
-     failedAt(standardFields(), 24)},
+    {"twentyThreeLines", firstLines(23), 62, failedAt(standardFields(), 24)},
     {"emptyFile", "", 62, keptFields()},
     {"onlyBlanks", "    ", 62, keptFields()},
     {"nameWithComma", movableWithLine(1, "Bob,Smith"), 0, nameCommaFields()},
@@ -175,8 +177,10 @@ const ReadCase kReadCases[] = {
     {"quotedNameUnclosed", unclosedQuoteFile(), 62,
      failedAt(named(standardFields(), unclosedQuoteFile().substr(1)), 2)},
     {"startCashFiveMillion", withLine(15, "5000000"), 0, standardFields()},
-    {"startCashLargest", withLine(15, "2147483647"), 0, withNumber(standardFields(), 15, 2147483647)},
-    {"startCashSmallest", withLine(15, "-2147483648"), 0, withNumber(standardFields(), 15, -2147483647 - 1)},
+    {"startCashLargest", withLine(15, "2147483647"), 0,
+     withNumber(standardFields(), 15, 2147483647)},
+    {"startCashSmallest", withLine(15, "-2147483648"), 0,
+     withNumber(standardFields(), 15, -2147483647 - 1)},
     {"startCashTooLarge", withLine(15, "2147483648"), 6, failedAt(standardFields(), 15)},
     {"largest", withLine(7, " 32767 "), 0, withNumber(standardFields(), 7, 32767)},
     {"oneTooLarge", withLine(7, " 32768 "), 6, failedAt(standardFields(), 7)},
@@ -186,17 +190,19 @@ const ReadCase kReadCases[] = {
     {"plusSign", withLine(3, "+12"), 0, withNumber(standardFields(), 3, 12)},
     {"noNumber", withLine(3, "abc"), 0, withNumber(standardFields(), 3, 0)},
     {"digitsThenLetters", withLine(3, "12abc"), 0, withNumber(standardFields(), 3, 12)},
-    {"lastLineWithoutLineEnd", joined(standardLines()).substr(0, joined(standardLines()).size() - 2), 0,
-     standardFields()},
+    {"lastLineWithoutLineEnd",
+     joined(standardLines()).substr(0, joined(standardLines()).size() - 2), 0, standardFields()},
     // Shapes the fuzzer of the item reader found (make fuzz), each on an otherwise sound file.
     {"emptyQuotedName", movableWithLine(1, "\"\""), 0, named(movableFields(), "")},
     {"nameEndsAtALoneCarriageReturn", movableWithLine(1, "\r"), 0, named(nameCommaFields(), "")},
     {"nameIsALoneComma", movableWithLine(1, ","), 0, named(nameCommaFields(), "")},
     {"textAfterTheClosingQuote", movableWithLine(1, "\"l\"A"), 0, named(nameCommaFields(), "l")},
-    {"zeroByteInName", movableWithLine(1, std::string("A\0B", 3)), 0, named(movableFields(), std::string("A\0B", 3))},
+    {"zeroByteInName", movableWithLine(1, std::string("A\0B", 3)), 0,
+     named(movableFields(), std::string("A\0B", 3))},
     {"quotedNumberIsNoNumber", movableWithLine(3, "\"7\""), 0, withNumber(movableFields(), 3, 0)},
     {"lineFeedInsideANumber", movableWithLine(3, "7\n8"), 0, withNumber(movableFields(), 3, 7)},
-    {"itemsBeyond24Unread", joined(standardLines()) + "junk,\"\r\n99999999\r\n", 0, standardFields()},
+    {"itemsBeyond24Unread", joined(standardLines()) + "junk,\"\r\n99999999\r\n", 0,
+     standardFields()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, ReadUserConfig, ::testing::ValuesIn(kReadCases),
@@ -216,7 +222,8 @@ TEST_P(TwoNumbersOnALine, SplitAtTheCommaOrTheBlank) {
   EXPECT_EQ(soundBlasterConfig.dmaAddressPort, 123);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, TwoNumbersOnALine, ::testing::Values("1,2", "1 2", "1 , 2", "  1,  2  "));
+INSTANTIATE_TEST_SUITE_P(Lines, TwoNumbersOnALine,
+                         ::testing::Values("1,2", "1 2", "1 , 2", "  1,  2  "));
 
 // Line n (1-based) of a written file, with its line end.
 std::string lineOf(const std::string& text, int n) {
@@ -254,12 +261,14 @@ TEST_F(UserConfigFile, IsClosedAfterAReadThatFailedOrWorked) {
 // The bytes written, built line by line from the writer's order: option11 before option10.
 TEST_F(UserConfigFile, WritesTheTwentyFourLinesByteForByte) {
   Fields f{"Ann, \"B\"", {}};
-  for (int i = 0; i < kNumberItems; ++i) f.numbers[static_cast<size_t>(i)] = (i % 2 ? -1 : 1) * (i * 37);
+  for (int i = 0; i < kNumberItems; ++i)
+    f.numbers[static_cast<size_t>(i)] = (i % 2 ? -1 : 1) * (i * 37);
   f.numbers[kStartCashItem] = 5000000;
   setFields(f);
   writeUserConfig();
   std::string expected = "Ann, \"B\"\r\n";
-  const std::array<int, kNumberItems> order{0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22};
+  const std::array<int, kNumberItems> order{0,  1,  2,  3,  4,  5,  6,  7,  8,  10, 9, 11,
+                                            12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22};
   for (const int i : order) {
     const int32_t v = f.numbers[static_cast<size_t>(i)];
     expected += (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -int64_t{v} : v) + " \r\n";
@@ -276,7 +285,7 @@ class WrittenNumber : public MachineTest, public ::testing::WithParamInterface<N
 
 TEST_P(WrittenNumber, IsSignPositionDigitsBlankLineEnd) {
   Fields f = keptFields();
-  f.numbers[0] = GetParam().value;             // line 2
+  f.numbers[0] = GetParam().value;               // line 2
   f.numbers[kStartCashItem] = GetParam().value;  // line 15
   setFields(f);
   writeUserConfig();
@@ -286,15 +295,18 @@ TEST_P(WrittenNumber, IsSignPositionDigitsBlankLineEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, WrittenNumber,
-                         ::testing::Values(NumberImage{0, "\x20\x30\x20\r\n"}, NumberImage{544, " 544 \r\n"},
-                                           NumberImage{-1, "\x2D\x31\x20\r\n"}, NumberImage{32767, " 32767 \r\n"},
+                         ::testing::Values(NumberImage{0, "\x20\x30\x20\r\n"},
+                                           NumberImage{544, " 544 \r\n"},
+                                           NumberImage{-1, "\x2D\x31\x20\r\n"},
+                                           NumberImage{32767, " 32767 \r\n"},
                                            NumberImage{-32768, "-32768 \r\n"}));
 
 TEST_F(UserConfigFile, LargestAndSmallestStartCash) {
   for (const int32_t cash : {2147483647, -2147483647 - 1}) {
     playerSettings.startCash = cash;
     writeUserConfig();
-    EXPECT_EQ(lineOf(readFile(dir.path() / "user.cfg"), 15), cash > 0 ? " 2147483647 \r\n" : "-2147483648 \r\n");
+    EXPECT_EQ(lineOf(readFile(dir.path() / "user.cfg"), 15),
+              cash > 0 ? " 2147483647 \r\n" : "-2147483648 \r\n");
   }
 }
 
@@ -325,7 +337,8 @@ struct WriteRefusal {
   bool folder;
 };
 
-class UnwritableUserConfig : public MachineTest, public ::testing::WithParamInterface<WriteRefusal> {};
+class UnwritableUserConfig : public MachineTest,
+                             public ::testing::WithParamInterface<WriteRefusal> {};
 
 TEST_P(UnwritableUserConfig, Is75AndKeepsTheOldFile) {
   const auto path = dir.path() / "user.cfg";
@@ -343,7 +356,8 @@ TEST_P(UnwritableUserConfig, Is75AndKeepsTheOldFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnwritableUserConfig,
-                         ::testing::Values(WriteRefusal{"readOnly", false}, WriteRefusal{"folder", true}),
+                         ::testing::Values(WriteRefusal{"readOnly", false},
+                                           WriteRefusal{"folder", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
