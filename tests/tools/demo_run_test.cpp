@@ -35,7 +35,7 @@ class DemoRun : public testing::Test {
     }
   }
 
- private:
+ protected:
   TempDir dir_;
 };
 
@@ -79,11 +79,14 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 TEST_F(DemoRun, StartUpReadsTheDemoSettingsAndTexts) {
   std::ofstream(demo() / "verify.tmp") << "skip";
-  const auto run = testing_support::runBlimz(demo(), {}, "6500 end\n");
+  // The start-up screen shows during its five-second pause; by 6.5 s the main menu runs.
+  const auto during = dir_.path() / "during.json";
+  const auto run = testing_support::runBlimz(demo(), {}, "3000 dump " + during.string() + "\n6500 end\n");
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
-  EXPECT_EQ(testing_support::screenRow(run.dump, 3).substr(0, 41), "Checking for SoundBlaster (sound)...Done!");
-  EXPECT_EQ(testing_support::screenRow(run.dump, 4).substr(0, 39), "Initialising SoundCard (music)... Done!");
-  EXPECT_EQ(testing_support::screenRow(run.dump, 6).substr(0, 26), "Blimz Tobbles Initialised!");
+  const auto shown = nlohmann::json::parse(readFile(during));
+  EXPECT_EQ(testing_support::screenRow(shown, 3).substr(0, 41), "Checking for SoundBlaster (sound)...Done!");
+  EXPECT_EQ(testing_support::screenRow(shown, 4).substr(0, 39), "Initialising SoundCard (music)... Done!");
+  EXPECT_EQ(testing_support::screenRow(shown, 6).substr(0, 26), "Blimz Tobbles Initialised!");
   const auto errs = linesOf(readFile(demo() / "data/errs.txt"));
   ASSERT_EQ(errs.size(), 80u);
   for (int i = 1; i <= 80; ++i) EXPECT_EQ(run.dump["errorTexts"][i], errs[static_cast<size_t>(i - 1)]) << i;
