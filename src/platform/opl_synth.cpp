@@ -11,15 +11,23 @@
 namespace platform {
 namespace {
 
-// Any emulator that renders mono samples itself.
+// Any emulator that renders mono samples itself; `halve` brings one that renders twice as loud
+// as the others to their level, so changing emulators does not change the volume.
 class MonoSynth : public OplSynth {
  public:
-  explicit MonoSynth(std::unique_ptr<Copl> opl) : opl_(std::move(opl)) { opl_->init(); }
+  explicit MonoSynth(std::unique_ptr<Copl> opl, bool halve = false) : opl_(std::move(opl)), halve_(halve) {
+    opl_->init();
+  }
   void write(uint8_t reg, uint8_t value) override { opl_->write(reg, value); }
-  void render(int16_t* samples, int count) override { opl_->update(samples, count); }
+  void render(int16_t* samples, int count) override {
+    opl_->update(samples, count);
+    if (halve_)
+      for (int i = 0; i < count; ++i) samples[i] = static_cast<int16_t>(samples[i] / 2);
+  }
 
  private:
   std::unique_ptr<Copl> opl_;
+  bool halve_;
 };
 
 // The OPL3 emulator renders stereo frames only; an OPL2 has one output, so the two are alike
@@ -59,9 +67,9 @@ const std::vector<Entry>& entries() {
        [] {
          return std::make_unique<MonoSynth>(std::make_unique<CWemuopl>(kOplChipRate, true, false));
        }},
-      {{"ken", "Ken Silverman's OPL2 emulator, louder"},
+      {{"ken", "Ken Silverman's OPL2 emulator"},
        [] {
-         return std::make_unique<MonoSynth>(std::make_unique<CKemuopl>(kOplChipRate, true, false));
+         return std::make_unique<MonoSynth>(std::make_unique<CKemuopl>(kOplChipRate, true, false), true);
        }},
   };
   return list;

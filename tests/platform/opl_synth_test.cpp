@@ -55,8 +55,17 @@ std::vector<float> renderNote(const std::string& name, bool waveformSelect, int 
 
 class EachEmulator : public ::testing::TestWithParam<std::string> {};
 
+double peak(const std::vector<float>& samples) {
+  float p = 0;
+  for (float s : samples) p = std::max(p, std::fabs(s));
+  return p;
+}
+
 TEST_P(EachEmulator, PlaysTheOpl2PitchOfItsFNumberAndBlock) {
   const auto samples = renderNote(GetParam(), false, platform::kOplChipRate);
+  // As loud as the default, within a few percent.
+  const double level = peak(renderNote(platform::defaultOplSynth(), false, platform::kOplChipRate));
+  EXPECT_NEAR(peak(samples), level, level * 0.05);
   EXPECT_NEAR(measuredFrequencyHz(samples, platform::kOplChipRate), oplFrequencyHz(kFNumber, kBlock),
               oplFrequencyHz(kFNumber, kBlock) * 0.01);
 }
