@@ -102,4 +102,65 @@ TEST_F(DemoRun, StartUpReadsTheDemoSettingsAndTexts) {
   }
 }
 
+// The menus, reached without the intro and, with no BLASTER, without the start-up pause.
+class DemoMenus : public DemoRun {
+ protected:
+  void SetUp() override {
+    DemoRun::SetUp();
+    std::ofstream(demo() / "verify.tmp") << "skip";
+  }
+  testing_support::BlimzRun run(const std::string& script) {
+    return testing_support::runBlimz(demo(), {}, script, {{"BLASTER", ""}});
+  }
+  // Whether the dumped screen shows the picture file's pixels in the rectangle.
+  bool showsPicture(const nlohmann::json& dump, const std::string& picture, int x1, int y1, int x2, int y2) {
+    const auto screen = testing_support::videoMemory(dump);
+    const std::string file = readFile(demo() / picture);
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x)
+        if (screen[static_cast<size_t>(y * 320 + x)] != static_cast<uint8_t>(file[static_cast<size_t>(7 + y * 320 + x)]))
+          return false;
+    return true;
+  }
+};
+
+TEST_F(DemoMenus, MainMenuShowsTheTitlePictureInItsPalette) {
+  const auto menu = run("2500 end\n");
+  ASSERT_EQ(menu.exitStatus, 0) << menu.stderrText;
+  ASSERT_EQ(menu.dump["screen"]["mode"], "Graphics320x200");
+  const std::string palette = readFile(demo() / "graphics/blimztit.pal");
+  for (int i = 0; i < 256; ++i)
+    EXPECT_EQ(menu.dump["palette"][i][0], static_cast<uint8_t>(palette[static_cast<size_t>(3 * i)])) << i;
+  EXPECT_TRUE(showsPicture(menu.dump, "graphics/blimztit.bin", 1, 64, 319, 177));
+  // The label "PLAY GAME" stands in the band, swept into the flipped colours.
+  const auto screen = testing_support::videoMemory(menu.dump);
+  int ink = 0;
+  for (int y = 44; y <= 60; ++y)
+    for (int x = 100; x < 220; ++x) ink += screen[static_cast<size_t>(y * 320 + x)] != 2 && screen[static_cast<size_t>(y * 320 + x)] != 0;
+  EXPECT_GT(ink, 200);
+}
+
+TEST_F(DemoMenus, OptionsScreenShowsItsPictureSlidersAndCursor) {
+  const auto options = run("1500 tap Down\n3500 tap Space\n5000 end\n");
+  ASSERT_EQ(options.exitStatus, 0) << options.stderrText;
+  EXPECT_EQ(options.dump["palette"][0], nlohmann::json::array({0, 0, 12}));
+  EXPECT_TRUE(showsPicture(options.dump, "graphics/menu.bin", 0, 0, 236, 199));
+  EXPECT_TRUE(showsPicture(options.dump, "graphics/menu.bin", 293, 24, 319, 39));
+}
+
+TEST_F(DemoMenus, NameEntryThenPlayGameStartsTheStandIn) {
+  const auto game = run("1500 tap Down\n3500 tap Down\n5500 tap Down\n7500 tap Space\n"
+                        "8500 type ACE\n9500 tap Enter\n11500 tap Space\n14000 end\n");
+  EXPECT_EQ(game.exitStatus, 0) << game.stderrText;
+  EXPECT_EQ(game.dump["ending"]["how"], "launch") << game.dump["ending"];
+  EXPECT_EQ(linesOf(readFile(demo() / "user.cfg")).at(0), "ACE");
+}
+
+TEST_F(DemoMenus, QuitSaysGoodbye) {
+  const auto quit = run("1500 tap Esc\n3500 tap Space\n5000 end\n");
+  EXPECT_EQ(quit.exitStatus, 0) << quit.stderrText;
+  EXPECT_EQ(quit.dump["ending"]["how"], "exit");
+  EXPECT_EQ(testing_support::screenRow(quit.dump, 1).substr(0, 18), "Until next time...");
+}
+
 }  // namespace
