@@ -1,0 +1,146 @@
+// The name entry through headless runs: typed keys, the width rule with its samples, the
+// prompts, and the key table after the keyboard component is back.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "screens/front_end_game.h"
+#include "support/run_blimz.h"
+
+using namespace testing_support;
+using nlohmann::json;
+
+namespace {
+
+// With a card, the start-up screen pauses 5 seconds; the menu reaches NAME ENTRY after three
+// Downs, each once the label is at rest, and a Space.
+constexpr int64_t kMenuMs = 6000;
+const std::string kToNameEntry = "6500 tap Down\n8500 tap Down\n10500 tap Down\n12500 tap Space\n";
+constexpr int64_t kTypingMs = 13500;
+
+// Lengths of the samples the DSP was told to play from `fromUs` on (the 0x14 command and its
+// two length bytes at base 0x220 + 0xC), each the file length - 1.
+std::vector<int> sampleLengths(const std::string& trace, int64_t fromUs) {
+  std::vector<int> lengths, dspBytes;
+  std::istringstream lines(trace);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    int64_t us = 0;
+    std::string direction, port, value;
+    words >> us >> direction >> port >> value;
+    if (us < fromUs || direction != "W" || port != "022C") continue;
+    dspBytes.push_back(std::stoi(value, nullptr, 16));
+  }
+  for (size_t i = 0; i + 2 < dspBytes.size(); ++i)
+    if (dspBytes[i] == 0x14 && i >= 2 && dspBytes[i - 2] == 0x40) lengths.push_back(dspBytes[i + 1] + 256 * dspBytes[i + 2]);
+  return lengths;
+}
+
+constexpr int kClick = kClickSampleBytes - 1;
+constexpr int kBuzz = kBuzzSampleBytes - 1;
+
+std::vector<int> clicks(size_t n) { return std::vector<int>(n, kClick); }
+std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+struct TypingCase {
+  const char* name;
+  std::string typing;  // script lines after the entry has started, times relative
+  std::string expectedName;
+  std::vector<int> samples;
+};
+
+class NameEntry : public ::testing::TestWithParam<TypingCase> {};
+
+TEST_P(NameEntry, TypedKeysMakeTheName) {
+  TempDir game, work;
+  writeFrontEndGame(game, "AB Z\r\n");
+  const auto trace = work.path() / "trace.txt";
+  const auto during = (work.path() / "during.json").string();
+  const std::string script = kToNameEntry + std::to_string(kTypingMs) + " dump " + during + "\n" +
+                             GetParam().typing + "+200 tap Enter\n+1000 end\n";
+  const BlimzRun run = runBlimz(game.path(), {"--trace-ports", trace.string()}, script);
+  ASSERT_EQ(run.dump["ending"]["how"], "script-end") << run.stderrText;
+  const json before = readDump(during);
+  EXPECT_EQ(before["nameEntry"]["name"], "");
+  // Back in the menu, with the name taken over.
+  EXPECT_EQ(run.dump["playerSettings"]["playerName"], GetParam().expectedName);
+  EXPECT_EQ(run.dump["nameEntry"]["name"], GetParam().expectedName);
+  EXPECT_EQ(run.dump["nameEntry"]["nameWidth"], textWidth(GetParam().expectedName));
+  EXPECT_EQ(run.dump["mainMenu"]["selectedItem"], 0);
+  EXPECT_EQ(sampleLengths(readFile(trace), kTypingMs * 1000), GetParam().samples);
+}
+
+std::string typed(const std::string& text) { return std::to_string(kTypingMs + 100) + " type \"" + text + "\"\n"; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Typing, NameEntry,
+    ::testing::Values(
+        TypingCase{"LowerCaseIsUpperCased", typed("ab1!"), "AB1!", {kClick, kClick, kClick, kClick}},
+        TypingCase{"EnterAtOnceGivesTheEmptyName", "", "", {}},
+        TypingCase{"BackspaceOnEmptyBuzzes", std::to_string(kTypingMs + 100) + " tap Backspace\n", "", {kBuzz}},
+        TypingCase{"BackspaceRemovesTheLastCharacter", typed("XY\b Z\b\b"), "XY",
+                   {kClick, kClick, kBuzz, kClick, kClick, kBuzz, kBuzz}},
+        TypingCase{"TwentyFourBlanksAndNoMore", typed(std::string(25, ' ')), std::string(24, ' '),
+                   clicks(24) + std::vector<int>{kClick, kBuzz}},
+        // 192 + 7 = 199 is taken, 199 + 4 is not; after a backspace 192 + 8 = 200 is refused too.
+        TypingCase{"WidthStaysBelow200", typed(std::string(24, ' ') + "$!\bDC"), std::string(24, ' ') + "C",
+                   clicks(25) + std::vector<int>{kClick, kBuzz, kBuzz, kClick, kBuzz, kClick}},
+        TypingCase{"IgnoredKeys",
+                   std::to_string(kTypingMs + 100) + " tap Esc\n+100 tap Tab\n+100 tap Up\n+100 tap Left\n+100 tap F1\n+100 type \"[_~`\"\n",
+                   "", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NameEntry, DrawsUpperCasePromptsAndRedrawsTheNameLine) {
+  TempDir game, work;
+  writeFrontEndGame(game, "AB Z\r\n");
+  const auto typedDump = (work.path() / "typed.json").string();
+  const auto erasedDump = (work.path() / "erased.json").string();
+  const std::string script = kToNameEntry + typed("ab") + "+500 dump " + typedDump + "\n+100 tap Backspace\n+300 dump " +
+                             erasedDump + "\n+100 end\n";
+  const BlimzRun run = runBlimz(game.path(), {}, script);
+  ASSERT_EQ(run.dump["ending"]["how"], "script-end") << run.stderrText;
+  const auto shown = videoMemory(readDump(typedDump));
+  const auto at = [](const std::vector<uint8_t>& s, int x, int y) { return s.at(static_cast<size_t>(y * 320 + x)); };
+  EXPECT_EQ(at(shown, 0, 5), glyphInkColour('S'));   // "So ... you want to have a name ?"
+  EXPECT_EQ(at(shown, 0, 25), glyphInkColour('W'));  // "What'll it be ???"
+  EXPECT_EQ(at(shown, glyphWidthOf('S'), 5), glyphInkColour('O'));
+  EXPECT_EQ(at(shown, 0, 45), glyphInkColour('A'));
+  const int b = glyphWidthOf('A');
+  EXPECT_EQ(at(shown, b, 45), glyphInkColour('B'));
+  const auto erased = videoMemory(readDump(erasedDump));
+  EXPECT_EQ(at(erased, 0, 45), glyphInkColour('A'));
+  for (int x = b; x < b + 24; ++x)
+    for (int y = 40; y <= 56; ++y) ASSERT_EQ(at(erased, x, y), 0) << x << "," << y;
+}
+
+TEST(NameEntry, KeyTableIsClearedOnReturnAndTheMusicPlaysMeanwhile) {
+  TempDir game, work;
+  writeFrontEndGame(game, "AB Z\r\n");
+  const auto trace = work.path() / "trace.txt";
+  const auto during = (work.path() / "during.json").string();
+  // The Space that chose the entry is released while the component is away.
+  const std::string script = "6500 tap Down\n8500 tap Down\n10500 tap Down\n12500 press Space\n14000 release Space\n" +
+                             std::to_string(kTypingMs) + " dump " + during + "\n15000 tap Enter\n15500 end\n";
+  const BlimzRun run = runBlimz(game.path(), {"--trace-ports", trace.string()}, script);
+  ASSERT_EQ(run.dump["ending"]["how"], "script-end") << run.stderrText;
+  EXPECT_EQ(readDump(during)["keyTable"][57], 1);
+  for (int k = 0; k <= 128; ++k) EXPECT_EQ(run.dump["keyTable"][k], 0) << k;
+  // Rows of hbeat.ztk are played while the loop waits for keys.
+  int fmWrites = 0;
+  std::istringstream lines(readFile(trace));
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    int64_t us = 0;
+    std::string direction, port;
+    words >> us >> direction >> port;
+    if (us > kTypingMs * 1000 && us < 14900000 && direction == "W" && port == "0389") ++fmWrites;
+  }
+  EXPECT_GT(fmWrites, 8);
+}
+
+}  // namespace
