@@ -15,6 +15,8 @@
 #include "platform/machine.h"
 #include "screen/screen_services.h"
 #include "settings/player_settings.h"
+#include "screens/main_menu.h"
+#include "screens/name_entry.h"
 
 namespace host {
 namespace {
@@ -132,6 +134,13 @@ std::string stateDumpJson(const platform::RunEnded& ending) {
   dump["playerSettings"] = playerSettingsJson();
   dump["menuItems"] = textsJson(menuItems);
   dump["errorTexts"] = textsJson(errorTexts);
+  dump["mainMenu"] = {{"scrollLength", mainMenuState.scrollLength},
+                      {"scrollIndex", mainMenuState.scrollIndex},
+                      {"pixelsLeft", mainMenuState.pixelsLeft},
+                      {"labelState", mainMenuState.labelState},
+                      {"selectedItem", mainMenuState.selectedItem}};
+  dump["nameEntry"] = {{"name", platform::cp437ToUtf8(nameEntryState.name)},
+                       {"nameWidth", nameEntryState.nameWidth}};
   return dump.dump();
 }
 
