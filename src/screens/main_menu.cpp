@@ -110,13 +110,14 @@ void startScrollerCharacter(MainMenuState& state) {
   if (state.scrollIndex >= state.scrollLength - 1) state.scrollIndex = 1;
   keyTable[kNoKey] = 0;
   std::string character = scrollCharacterAt(state.scrollIndex);
+  // drawText upper-cases its text; the width is that of the stored character, so a
+  // lower-case letter or a line break has no glyph width (9).
+  const std::string stored = character;
   int16_t x = kScrollerEntryX;
   drawText(x, kStripTop, character);
-  // Past the 3000th character there is no code to take (5). The width is that of the stored
-  // character, not of its upper-case form, so a lower-case letter or a line break has no
-  // glyph width (9).
-  if (character.empty()) raiseError(kIllegalFunctionCall);
-  const auto code = static_cast<uint8_t>(character[0]);
+  // Past the 3000th character there is no code to take (5).
+  if (stored.empty()) raiseError(kIllegalFunctionCall);
+  const auto code = static_cast<uint8_t>(stored[0]);
   state.pixelsLeft =
       code == kBlank ? kBlankWidth : glyphWidth(static_cast<int16_t>(code - kFirstGlyphCode));
 }

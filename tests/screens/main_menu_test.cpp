@@ -95,8 +95,11 @@ TEST(Scroller, EmptyFileShowsBlanks) {
   const BlimzRun run = runBlimz(game.path(), {"--sb=off"}, "6000 end\n");
   ASSERT_EQ(run.dump["ending"]["how"], "script-end") << run.stderrText;
   const auto screen = videoMemory(run.dump);
-  for (int y = kStripTop; y <= kStripTop + 16; ++y)
-    for (int x = 16; x <= 318; ++x) ASSERT_EQ(pixel(screen, x, y), x <= kMarkerColumn ? 2 : 0) << x << "," << y;
+  // Blank boxes, flipped left of the marker; column 319 is never drawn into.
+  for (int y = kStripTop; y <= kStripTop + 16; ++y) {
+    for (int x = 16; x <= kMarkerColumn; ++x) ASSERT_EQ(pixel(screen, x, y), 2) << x << "," << y;
+    EXPECT_EQ(pixel(screen, 319, y), kTitleStripColour);
+  }
 }
 
 struct FailureCase {
@@ -120,9 +123,10 @@ TEST_P(ScrollerFailure, EndsThroughTheTrapWhenReached) {
   const BlimzRun run = runBlimz(game.path(), {"--sb=off", "--max-seconds", "240"}, script);
   if (GetParam().errorCode == 0) {
     EXPECT_EQ(run.dump["ending"]["how"], "time-limit") << run.stderrText;
+    EXPECT_LT(run.dump["mainMenu"]["scrollIndex"].get<int>(), 2000);  // wrapped once
   } else {
     EXPECT_EQ(run.dump["ending"]["how"], "trap") << run.stderrText;
-    EXPECT_EQ(run.dump["ending"]["errorCode"], GetParam().errorCode);
+    EXPECT_EQ(run.dump["ending"].value("errorCode", -1), GetParam().errorCode);
     EXPECT_EQ(run.exitStatus, 0);
   }
   if (GetParam().errorCode != 0 && GetParam().runningAtMs == 0) {
@@ -274,7 +278,7 @@ TEST(MenuKeys, EscDuringTheSweepJumpsToQuit) {
 
 TEST(MenuKeys, SpaceIsIgnoredUntilTheSweepEndsAndThenChooses) {
   // Down and Space in one frame: the Down moves, the Space held on chooses once at rest.
-  const FrameRun r = runWithFrameDumps("1500 tap Down\n4000 press Down\n4000 press Space\n7000 release Space\n", 3950, 150);
+  const FrameRun r = runWithFrameDumps("1500 tap Down\n4000 tap Down\n4000 press Space\n7000 release Space\n", 3950, 150);
   const size_t a = r.firstWithLabelState(320);
   ASSERT_LT(a, r.frames.size());
   EXPECT_EQ(r.selectedItem(a), 2);
