@@ -12,11 +12,16 @@ using nlohmann::json;
 
 namespace {
 
-// With a card, the start-up screen pauses 5 seconds; the menu reaches NAME ENTRY after three
-// Downs, each once the label is at rest, and a Space.
-constexpr int64_t kMenuMs = 6000;
-const std::string kToNameEntry = "6500 tap Down\n8500 tap Down\n10500 tap Down\n12500 tap Space\n";
-constexpr int64_t kTypingMs = 13500;
+// Without a card the menu is up within a second; with one, the start-up screen pauses for 5
+// seconds and every sample waits for the DSP. The menu reaches NAME ENTRY after three Downs,
+// each once the label is at rest, and a Space.
+std::string toNameEntry(int64_t firstMs, int64_t stepMs) {
+  std::string script;
+  for (int i = 0; i < 3; ++i) script += std::to_string(firstMs + i * stepMs) + " tap Down\n";
+  return script + std::to_string(firstMs + 3 * stepMs) + " tap Space\n";
+}
+const std::string kToNameEntry = toNameEntry(1500, 2000);
+constexpr int64_t kTypingMs = 8500;
 
 // Lengths of the samples the DSP was told to play from `fromUs` on (the 0x14 command and its
 // two length bytes at base 0x220 + 0xC), each the file length - 1.
@@ -46,52 +51,77 @@ std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
   return a;
 }
 
+// Keys typed one at a time: a single character is typed, a longer word is a key name.
+using Keys = std::vector<std::string>;
+
+Keys characters(const std::string& text) {
+  Keys keys;
+  for (char c : text) keys.push_back(std::string(1, c));
+  return keys;
+}
+Keys operator+(Keys a, const Keys& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+std::string keyLines(const Keys& keys, int64_t firstMs, int64_t stepMs) {
+  std::string script;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const std::string at = std::to_string(firstMs + static_cast<int64_t>(i) * stepMs);
+    script += keys[i].size() == 1 ? at + " type \"" + keys[i] + "\"\n" : at + " tap " + keys[i] + "\n";
+  }
+  return script;
+}
+
 struct TypingCase {
   const char* name;
-  std::string typing;  // script lines after the entry has started, times relative
+  Keys keys;
   std::string expectedName;
   std::vector<int> samples;
 };
 
 class NameEntry : public ::testing::TestWithParam<TypingCase> {};
 
-TEST_P(NameEntry, TypedKeysMakeTheName) {
+// With a card: the start-up pauses 5 seconds and each sample may wait on the DSP, so keys
+// come 3 seconds apart, one sample or two at most each.
+TEST_P(NameEntry, TypedKeysMakeTheNameWithTheirSamples) {
   TempDir game, work;
   writeFrontEndGame(game, "AB Z\r\n");
   const auto trace = work.path() / "trace.txt";
   const auto during = (work.path() / "during.json").string();
-  const std::string script = kToNameEntry + std::to_string(kTypingMs) + " dump " + during + "\n" +
-                             GetParam().typing + "+200 tap Enter\n+1000 end\n";
+  constexpr int64_t kStepMs = 3000, kTypingFromMs = 19500;
+  const Keys keys = GetParam().keys + Keys{"Enter"};
+  const std::string script = toNameEntry(9000, kStepMs) + std::to_string(kTypingFromMs - 500) + " dump " + during + "\n" +
+                             keyLines(keys, kTypingFromMs, kStepMs) +
+                             std::to_string(kTypingFromMs + static_cast<int64_t>(keys.size()) * kStepMs) + " end\n";
   const BlimzRun run = runBlimz(game.path(), {"--trace-ports", trace.string()}, script);
   ASSERT_EQ(run.dump["ending"]["how"], "script-end") << run.stderrText;
   const json before = readDump(during);
   EXPECT_EQ(before["nameEntry"]["name"], "");
+  EXPECT_EQ(before["screen"]["mode"], "Graphics320x200");
   // Back in the menu, with the name taken over.
-  EXPECT_EQ(run.dump["playerSettings"]["playerName"], GetParam().expectedName);
+  EXPECT_EQ(run.dump.value(json::json_pointer("/playerSettings/playerName"), std::string("(none)")), GetParam().expectedName);
   EXPECT_EQ(run.dump["nameEntry"]["name"], GetParam().expectedName);
   EXPECT_EQ(run.dump["nameEntry"]["nameWidth"], textWidth(GetParam().expectedName));
   EXPECT_EQ(run.dump["mainMenu"]["selectedItem"], 0);
-  EXPECT_EQ(sampleLengths(readFile(trace), kTypingMs * 1000), GetParam().samples);
+  EXPECT_EQ(sampleLengths(readFile(trace), (kTypingFromMs - 500) * 1000), GetParam().samples);
 }
-
-std::string typed(const std::string& text) { return std::to_string(kTypingMs + 100) + " type \"" + text + "\"\n"; }
 
 INSTANTIATE_TEST_SUITE_P(
     Typing, NameEntry,
     ::testing::Values(
-        TypingCase{"LowerCaseIsUpperCased", typed("ab1!"), "AB1!", {kClick, kClick, kClick, kClick}},
-        TypingCase{"EnterAtOnceGivesTheEmptyName", "", "", {}},
-        TypingCase{"BackspaceOnEmptyBuzzes", std::to_string(kTypingMs + 100) + " tap Backspace\n", "", {kBuzz}},
-        TypingCase{"BackspaceRemovesTheLastCharacter", typed("XY\b Z\b\b"), "XY",
-                   {kClick, kClick, kBuzz, kClick, kClick, kBuzz, kBuzz}},
-        TypingCase{"TwentyFourBlanksAndNoMore", typed(std::string(25, ' ')), std::string(24, ' '),
-                   clicks(24) + std::vector<int>{kClick, kBuzz}},
+        TypingCase{"LowerCaseIsUpperCased", characters("ab1!"), "AB1!", clicks(4)},
+        TypingCase{"EnterAtOnceGivesTheEmptyName", {}, "", {}},
+        TypingCase{"BackspaceOnEmptyBuzzes", {"Backspace"}, "", {kBuzz}},
+        TypingCase{"BackspaceRemovesTheLastCharacter", characters("XY Z") + Keys{"Backspace", "Backspace"}, "XY",
+                   clicks(4) + std::vector<int>{kBuzz, kBuzz}},
+        TypingCase{"TwentyFourBlanksAndNoMore", characters(std::string(25, ' ')), std::string(24, ' '),
+                   clicks(25) + std::vector<int>{kBuzz}},
         // 192 + 7 = 199 is taken, 199 + 4 is not; after a backspace 192 + 8 = 200 is refused too.
-        TypingCase{"WidthStaysBelow200", typed(std::string(24, ' ') + "$!\bDC"), std::string(24, ' ') + "C",
+        TypingCase{"WidthStaysBelow200", characters(std::string(24, ' ') + "$!") + Keys{"Backspace"} + characters("DC"),
+                   std::string(24, ' ') + "C",
                    clicks(25) + std::vector<int>{kClick, kBuzz, kBuzz, kClick, kBuzz, kClick}},
-        TypingCase{"IgnoredKeys",
-                   std::to_string(kTypingMs + 100) + " tap Esc\n+100 tap Tab\n+100 tap Up\n+100 tap Left\n+100 tap F1\n+100 type \"[_~`\"\n",
-                   "", {}}),
+        TypingCase{"IgnoredKeys", Keys{"Esc", "Tab", "Up", "Left", "F1"} + characters("[_~`"), "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NameEntry, DrawsUpperCasePromptsAndRedrawsTheNameLine) {
@@ -99,9 +129,9 @@ TEST(NameEntry, DrawsUpperCasePromptsAndRedrawsTheNameLine) {
   writeFrontEndGame(game, "AB Z\r\n");
   const auto typedDump = (work.path() / "typed.json").string();
   const auto erasedDump = (work.path() / "erased.json").string();
-  const std::string script = kToNameEntry + typed("ab") + "+500 dump " + typedDump + "\n+100 tap Backspace\n+300 dump " +
+  const std::string script = kToNameEntry + std::to_string(kTypingMs) + " type \"ab\"\n" + "+500 dump " + typedDump + "\n+100 tap Backspace\n+300 dump " +
                              erasedDump + "\n+100 end\n";
-  const BlimzRun run = runBlimz(game.path(), {}, script);
+  const BlimzRun run = runBlimz(game.path(), {"--sb=off"}, script);
   ASSERT_EQ(run.dump["ending"]["how"], "script-end") << run.stderrText;
   const auto shown = videoMemory(readDump(typedDump));
   const auto at = [](const std::vector<uint8_t>& s, int x, int y) { return s.at(static_cast<size_t>(y * 320 + x)); };
@@ -123,9 +153,9 @@ TEST(NameEntry, KeyTableIsClearedOnReturnAndTheMusicPlaysMeanwhile) {
   const auto trace = work.path() / "trace.txt";
   const auto during = (work.path() / "during.json").string();
   // The Space that chose the entry is released while the component is away.
-  const std::string script = "6500 tap Down\n8500 tap Down\n10500 tap Down\n12500 press Space\n14000 release Space\n" +
-                             std::to_string(kTypingMs) + " dump " + during + "\n15000 tap Enter\n15500 end\n";
-  const BlimzRun run = runBlimz(game.path(), {"--trace-ports", trace.string()}, script);
+  const std::string script = "1500 tap Down\n3500 tap Down\n5500 tap Down\n7500 press Space\n9000 release Space\n" +
+                             std::to_string(kTypingMs) + " dump " + during + "\n10000 tap Enter\n10500 end\n";
+  const BlimzRun run = runBlimz(game.path(), {"--sb=off", "--trace-ports", trace.string()}, script);
   ASSERT_EQ(run.dump["ending"]["how"], "script-end") << run.stderrText;
   EXPECT_EQ(readDump(during)["keyTable"][57], 1);
   for (int k = 0; k <= 128; ++k) EXPECT_EQ(run.dump["keyTable"][k], 0) << k;
@@ -138,7 +168,7 @@ TEST(NameEntry, KeyTableIsClearedOnReturnAndTheMusicPlaysMeanwhile) {
     int64_t us = 0;
     std::string direction, port;
     words >> us >> direction >> port;
-    if (us > kTypingMs * 1000 && us < 14900000 && direction == "W" && port == "0389") ++fmWrites;
+    if (us > kTypingMs * 1000 && us < 9900000 && direction == "W" && port == "0389") ++fmWrites;
   }
   EXPECT_GT(fmWrites, 8);
 }
