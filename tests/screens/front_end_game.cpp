@@ -73,6 +73,7 @@ void writeFrontEndGame(const TempDir& game, const std::string& scrollText) {
   game.write("graphics/blimztit.pal", paletteBytes());
   game.write("graphics/blimztit.bin", titlePicture());
   game.write("graphics/recmenu.bin", recordingPicture());
+  game.write("graphics/menu.bin", Sheet().imageFile());
 }
 
 int glyphWidthOf(char c) { return standardGlyphWidths().at(static_cast<size_t>(glyphIndexOf(c))) + 1; }

@@ -90,6 +90,19 @@ TEST(MenuChoice, RecordingOptionsShowsItsPictureForTwoSecondsWithTheMusicStill) 
   EXPECT_GT(within(chosen + 2500, chosen + 3000), 0);
 }
 
+TEST(MenuChoice, GameOptionsRunsTheOptionsScreen) {
+  TempDir game;
+  writeFrontEndGame(game, "AB Z\r\n");
+  const BlimzRun run = runBlimz(game.path(), {"--sb=off", "--verbose"}, choose(1) + std::to_string(chosenAtMs(1) + 1000) + " end\n");
+  ASSERT_EQ(run.dump["ending"]["how"], "script-end") << run.stderrText;
+  const auto files = openedFiles(run.stderrText);
+  const auto scroll = std::find(files.begin(), files.end(), "data\\scroll.txt");
+  ASSERT_NE(scroll, files.end());
+  const std::vector<std::string> options = {"sound\\opt-x.ztk", "graphics\\menu.bin"};
+  EXPECT_EQ(std::vector<std::string>(scroll + 1, files.end()), options);
+  EXPECT_EQ(run.dump["mainMenu"]["selectedItem"], 1);
+}
+
 TEST(MenuChoice, HelpEndsWithTheMenuPictureShownAndUserCfgUntouched) {
   TempDir game;
   writeFrontEndGame(game, "AB Z\r\n");
