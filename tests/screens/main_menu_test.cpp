@@ -57,6 +57,8 @@ struct ScrollCase {
   std::string file;
   std::string unit;  // the characters shown over and over
 };
+void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
+
 
 class Scroller : public ::testing::TestWithParam<ScrollCase> {};
 
@@ -108,6 +110,8 @@ struct FailureCase {
   int errorCode;           // 0: no failure
   int64_t runningAtMs;     // a dump here still shows the menu running (0: none)
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ScrollerFailure : public ::testing::TestWithParam<FailureCase> {};
 

@@ -23,9 +23,9 @@ std::string toNameEntry(int64_t firstMs, int64_t stepMs) {
 const std::string kToNameEntry = toNameEntry(1500, 2000);
 constexpr int64_t kTypingMs = 8500;
 
-// Lengths of the samples the DSP was told to play from `fromUs` on (the 0x14 command and its
-// two length bytes at base 0x220 + 0xC), each the file length - 1.
-std::vector<int> sampleLengths(const std::string& trace, int64_t fromUs) {
+// Lengths of the samples the DSP was told to play between two moments (the 0x14 command and
+// its two length bytes at base 0x220 + 0xC), each the file length - 1.
+std::vector<int> sampleLengths(const std::string& trace, int64_t fromUs, int64_t toUs) {
   std::vector<int> lengths, dspBytes;
   std::istringstream lines(trace);
   std::string line;
@@ -34,7 +34,7 @@ std::vector<int> sampleLengths(const std::string& trace, int64_t fromUs) {
     int64_t us = 0;
     std::string direction, port, value;
     words >> us >> direction >> port >> value;
-    if (us < fromUs || direction != "W" || port != "022C") continue;
+    if (us < fromUs || us >= toUs || direction != "W" || port != "022C") continue;
     dspBytes.push_back(std::stoi(value, nullptr, 16));
   }
   for (size_t i = 0; i + 2 < dspBytes.size(); ++i)
@@ -79,6 +79,8 @@ struct TypingCase {
   std::string expectedName;
   std::vector<int> samples;
 };
+void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
+
 
 class NameEntry : public ::testing::TestWithParam<TypingCase> {};
 
@@ -104,7 +106,9 @@ TEST_P(NameEntry, TypedKeysMakeTheNameWithTheirSamples) {
   EXPECT_EQ(run.dump["nameEntry"]["name"], GetParam().expectedName);
   EXPECT_EQ(run.dump["nameEntry"]["nameWidth"], textWidth(GetParam().expectedName));
   EXPECT_EQ(run.dump["mainMenu"]["selectedItem"], 0);
-  EXPECT_EQ(sampleLengths(readFile(trace), (kTypingFromMs - 500) * 1000), GetParam().samples);
+  // From the prompts to the Enter; the menu's jingle follows.
+  const int64_t enterMs = kTypingFromMs + static_cast<int64_t>(keys.size() - 1) * kStepMs;
+  EXPECT_EQ(sampleLengths(readFile(trace), (kTypingFromMs - 500) * 1000, (enterMs + 100) * 1000), GetParam().samples);
 }
 
 INSTANTIATE_TEST_SUITE_P(
