@@ -14,6 +14,7 @@
 #include "screen/intro.h"
 #include "screen/screen_services.h"
 #include "screens/main_menu.h"
+#include "screens/name_entry.h"
 #include "settings/player_settings.h"
 
 namespace {
@@ -41,6 +42,8 @@ void createSharedTables() {
   resetSequencer();
   resetPlayerSettings();
   resetStartupScreen();
+  resetMainMenu();
+  resetNameEntry();
 }
 
 void errorTrap(int16_t code) {

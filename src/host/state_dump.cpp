@@ -14,9 +14,9 @@
 #include "platform/cp437.h"
 #include "platform/machine.h"
 #include "screen/screen_services.h"
-#include "settings/player_settings.h"
 #include "screens/main_menu.h"
 #include "screens/name_entry.h"
+#include "settings/player_settings.h"
 
 namespace host {
 namespace {

@@ -13,7 +13,7 @@ std::string numberLine(int value) {
 }
 
 std::string userConfig() {
-  std::string text = "\r\n";                          // no name yet
+  std::string text = "\r\n";                           // no name yet
   for (int i = 0; i < 13; ++i) text += numberLine(0);  // options
   text += numberLine(0) + numberLine(0);               // start cash, skip value
   text += numberLine(0) + numberLine(1);               // sound flags
@@ -22,7 +22,9 @@ std::string userConfig() {
 }
 
 // A song that loads and plays empty rows: header, two skipped bytes, one order entry.
-std::string emptySong() { return std::string("This is Zonkotrack!") + std::string(2, '\0') + std::string(2, '\0'); }
+std::string emptySong() {
+  return std::string("This is Zonkotrack!") + std::string(2, '\0') + std::string(2, '\0');
+}
 
 // A song whose channel 0 plays a note on every row, so that each played row writes registers.
 std::string notesSong() {
@@ -76,7 +78,9 @@ void writeFrontEndGame(const TempDir& game, const std::string& scrollText) {
   game.write("graphics/menu.bin", Sheet().imageFile());
 }
 
-int glyphWidthOf(char c) { return standardGlyphWidths().at(static_cast<size_t>(glyphIndexOf(c))) + 1; }
+int glyphWidthOf(char c) {
+  return standardGlyphWidths().at(static_cast<size_t>(glyphIndexOf(c))) + 1;
+}
 
 int textWidth(const std::string& text) {
   int width = 0;
@@ -88,7 +92,8 @@ int centredXOf(const std::string& text) { return (320 - textWidth(text)) / 2; }
 
 uint8_t glyphInkColour(char c) {
   const int k = glyphIndexOf(c);
-  return k < kUpperBand.glyphs ? glyphColour(kUpperBand, k) : glyphColour(kLowerBand, k - kUpperBand.glyphs);
+  return k < kUpperBand.glyphs ? glyphColour(kUpperBand, k)
+                               : glyphColour(kLowerBand, k - kUpperBand.glyphs);
 }
 
 int64_t refreshStartUs(int64_t k) { return k * 1000000000 / 70086; }

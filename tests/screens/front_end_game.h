@@ -2,10 +2,9 @@
 // keyboard module, texts, palette, title and font pictures, and a marker that skips the intro.
 #pragma once
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "support/run_blimz.h"
 

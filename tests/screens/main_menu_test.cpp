@@ -16,9 +16,12 @@ constexpr int kStripTop = 180;
 constexpr int kMarkerColumn = 299;
 constexpr int kLabelTop = 44;
 constexpr int kLabelIdle = -320;
-const char* const kLabels[] = {"PLAY GAME", "GAME OPTIONS", "RECORDING OPTIONS", "NAME ENTRY", "HELP!!!", "QUIT..."};
+const char* const kLabels[] = {"PLAY GAME",  "GAME OPTIONS", "RECORDING OPTIONS",
+                               "NAME ENTRY", "HELP!!!",      "QUIT..."};
 
-uint8_t pixel(const std::vector<uint8_t>& screen, int x, int y) { return screen.at(static_cast<size_t>(y * 320 + x)); }
+uint8_t pixel(const std::vector<uint8_t>& screen, int x, int y) {
+  return screen.at(static_cast<size_t>(y * 320 + x));
+}
 
 // The characters a row of the scroller strip shows, read from the colours of the test font,
 // with the flip of the marker (bit 1) undone. A run of at least 8 empty columns is a blank;
@@ -29,7 +32,9 @@ std::string scrollerText(const std::vector<uint8_t>& screen, int firstX, int las
   while (x <= lastX) {
     const uint8_t colour = pixel(screen, x, kStripTop + 8) ^ (flipped ? 2 : 0);
     int end = x;
-    while (end + 1 <= lastX && (pixel(screen, end + 1, kStripTop + 8) ^ (flipped ? 2 : 0)) == colour) ++end;
+    while (end + 1 <= lastX &&
+           (pixel(screen, end + 1, kStripTop + 8) ^ (flipped ? 2 : 0)) == colour)
+      ++end;
     const int run = end - x + 1;
     if (colour == 0) {
       tokens.push_back(std::string(static_cast<size_t>(run / 8), ' '));
@@ -59,7 +64,6 @@ struct ScrollCase {
 };
 void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
 
-
 class Scroller : public ::testing::TestWithParam<ScrollCase> {};
 
 TEST_P(Scroller, ShowsItsTextLeftOfTheMarkerFlippedAndRepeats) {
@@ -70,13 +74,15 @@ TEST_P(Scroller, ShowsItsTextLeftOfTheMarkerFlippedAndRepeats) {
   const auto screen = videoMemory(run.dump);
   const std::string shown = scrollerText(screen, 16, kMarkerColumn, true);
   ASSERT_GE(shown.size(), 20u) << shown;
-  EXPECT_NE(repeated(GetParam().unit, shown.size() * 2 + GetParam().unit.size()).find(shown), std::string::npos)
+  EXPECT_NE(repeated(GetParam().unit, shown.size() * 2 + GetParam().unit.size()).find(shown),
+            std::string::npos)
       << "shown: '" << shown << "'";
   // Right of the marker nothing is flipped yet, left of it everything is.
   for (int x = 16; x <= 318; ++x) {
     const uint8_t colour = pixel(screen, x, kStripTop + 8);
     const bool flippedColour = colour == 2 || colour == (glyphInkColour('A') ^ 2) ||
-                               colour == (glyphInkColour('B') ^ 2) || colour == (glyphInkColour('Z') ^ 2);
+                               colour == (glyphInkColour('B') ^ 2) ||
+                               colour == (glyphInkColour('Z') ^ 2);
     EXPECT_EQ(flippedColour, x <= kMarkerColumn) << "x " << x << " colour " << int(colour);
   }
 }
@@ -88,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScrollCase{"OneByte", "Z", "Z"}, ScrollCase{"TwoBytes", "AB", "A"},
                       ScrollCase{"ThreeBytes", "ABZ", "A"},
                       ScrollCase{"LowerCaseInTheLastTwoNeverReached", "ZAB\rq", "ZAB"},
-                      ScrollCase{"LengthIsTheLow16Bits", std::string(65536 + 4, 'A').replace(0, 2, "BZ"), "BZ"}),
+                      ScrollCase{"LengthIsTheLow16Bits",
+                                 std::string(65536 + 4, 'A').replace(0, 2, "BZ"), "BZ"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Scroller, EmptyFileShowsBlanks) {
@@ -107,11 +114,10 @@ TEST(Scroller, EmptyFileShowsBlanks) {
 struct FailureCase {
   const char* name;
   std::string file;
-  int errorCode;           // 0: no failure
-  int64_t runningAtMs;     // a dump here still shows the menu running (0: none)
+  int errorCode;        // 0: no failure
+  int64_t runningAtMs;  // a dump here still shows the menu running (0: none)
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
-
 
 class ScrollerFailure : public ::testing::TestWithParam<FailureCase> {};
 
@@ -123,7 +129,8 @@ TEST_P(ScrollerFailure, EndsThroughTheTrapWhenReached) {
   writeFrontEndGame(game, GetParam().file);
   const auto early = (work.path() / "early.json").string();
   std::string script;
-  if (GetParam().runningAtMs > 0) script += std::to_string(GetParam().runningAtMs) + " dump " + early + "\n";
+  if (GetParam().runningAtMs > 0)
+    script += std::to_string(GetParam().runningAtMs) + " dump " + early + "\n";
   const BlimzRun run = runBlimz(game.path(), {"--sb=off", "--max-seconds", "240"}, script);
   if (GetParam().errorCode == 0) {
     EXPECT_EQ(run.dump["ending"]["how"], "time-limit") << run.stderrText;
@@ -151,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"OpenBracketHasAnEmptyGlyph", after200("[!\r\n"), 5, 5000},
                       FailureCase{"Underscore", after200("_!\r\n"), 9, 5000},
                       FailureCase{"HighCharacter", after200("\xC4!\r\n"), 9, 5000},
-                      FailureCase{"Over3002BytesWhenPosition3001IsReached", std::string(3003, '!'), 5, 60000},
+                      FailureCase{"Over3002BytesWhenPosition3001IsReached", std::string(3003, '!'),
+                                  5, 60000},
                       FailureCase{"Exactly3002BytesWraps", std::string(3002, '!'), 0, 0},
                       FailureCase{"NegativeCountAtSetUp", std::string(32768, '!'), 5, 0},
                       FailureCase{"LargestNegativeCountAtSetUp", std::string(65535, '!'), 5, 0}),
@@ -179,11 +187,13 @@ FrameRun runWithFrameDumps(const std::string& script, int64_t firstMs, int count
   std::string fullScript = script;
   const int64_t firstK = refreshAtOrAfter(firstMs * 1000);
   for (int i = 0; i < count; ++i)
-    fullScript += std::to_string(midFrameMs(firstK + i)) + " dump " + (work.path() / ("f" + std::to_string(i) + ".json")).string() + "\n";
+    fullScript += std::to_string(midFrameMs(firstK + i)) + " dump " +
+                  (work.path() / ("f" + std::to_string(i) + ".json")).string() + "\n";
   fullScript += std::to_string(midFrameMs(firstK + count) + 1) + " end\n";
   FrameRun result;
   result.run = runBlimz(game.path(), extraArgs, fullScript);
-  for (int i = 0; i < count; ++i) result.frames.push_back(readDump((work.path() / ("f" + std::to_string(i) + ".json")).string()));
+  for (int i = 0; i < count; ++i)
+    result.frames.push_back(readDump((work.path() / ("f" + std::to_string(i) + ".json")).string()));
   return result;
 }
 
@@ -204,7 +214,8 @@ TEST(MenuLabel, WipesIn64FramesDrawsInThe65thAndSweepsItsColumns) {
   const int x = centredXOf("GAME OPTIONS");
   EXPECT_EQ(r.labelState(a + 65), -x);
   const int n = sweepFrames(x);
-  for (int i = 1; i < n; ++i) EXPECT_EQ(r.labelState(a + 65 + i), -x - 3 * i) << "sweep frame " << i;
+  for (int i = 1; i < n; ++i)
+    EXPECT_EQ(r.labelState(a + 65 + i), -x - 3 * i) << "sweep frame " << i;
   EXPECT_EQ(r.labelState(a + 65 + n), kLabelIdle);
   EXPECT_EQ(r.labelState(a + 65 + n + 1), kLabelIdle);
 
@@ -240,7 +251,8 @@ TEST(MenuKeys, UpOnTheFirstEntryDoesNothing) {
 }
 
 TEST(MenuKeys, DownOnTheLastEntryAndEscThereDoNothing) {
-  const FrameRun r = runWithFrameDumps("1500 tap Esc\n4000 tap Down 300\n4500 tap Esc 300\n", 3950, 70);
+  const FrameRun r =
+      runWithFrameDumps("1500 tap Esc\n4000 tap Down 300\n4500 tap Esc 300\n", 3950, 70);
   for (size_t i = 0; i < r.frames.size(); ++i) {
     EXPECT_EQ(r.selectedItem(i), 5);
     EXPECT_EQ(r.labelState(i), kLabelIdle);
@@ -248,7 +260,9 @@ TEST(MenuKeys, DownOnTheLastEntryAndEscThereDoNothing) {
 }
 
 TEST(MenuKeys, UpAndDownTogetherMoveUp) {
-  const FrameRun r = runWithFrameDumps("1500 tap Down\n4000 press Down\n4000 press Up\n4100 release Up\n4100 release Down\n", 3950, 20);
+  const FrameRun r = runWithFrameDumps(
+      "1500 tap Down\n4000 press Down\n4000 press Up\n4100 release Up\n4100 release Down\n", 3950,
+      20);
   const size_t a = r.firstWithLabelState(320);
   ASSERT_LT(a, r.frames.size());
   EXPECT_EQ(r.selectedItem(a - 1), 1);
@@ -282,7 +296,8 @@ TEST(MenuKeys, EscDuringTheSweepJumpsToQuit) {
 
 TEST(MenuKeys, SpaceIsIgnoredUntilTheSweepEndsAndThenChooses) {
   // Down and Space in one frame: the Down moves, the Space held on chooses once at rest.
-  const FrameRun r = runWithFrameDumps("1500 tap Down\n4000 tap Down\n4000 press Space\n7000 release Space\n", 3950, 150);
+  const FrameRun r = runWithFrameDumps(
+      "1500 tap Down\n4000 tap Down\n4000 press Space\n7000 release Space\n", 3950, 150);
   const size_t a = r.firstWithLabelState(320);
   ASSERT_LT(a, r.frames.size());
   EXPECT_EQ(r.selectedItem(a), 2);

@@ -40,8 +40,9 @@ TEST(MenuSetUp, LoadsSongFontPalettePictureJingleThenTheScrollText) {
   const auto files = openedFiles(run.stderrText);
   const auto song = std::find(files.begin(), files.end(), "sound\\pinapple.ztk");
   ASSERT_NE(song, files.end()) << run.stderrText;
-  const std::vector<std::string> expected = {"sound\\pinapple.ztk", "graphics\\buy.bin", "graphics\\blimztit.pal",
-                                             "graphics\\blimztit.bin", "sound\\blimztob.snd", "data\\scroll.txt"};
+  const std::vector<std::string> expected = {"sound\\pinapple.ztk",    "graphics\\buy.bin",
+                                             "graphics\\blimztit.pal", "graphics\\blimztit.bin",
+                                             "sound\\blimztob.snd",    "data\\scroll.txt"};
   EXPECT_EQ(std::vector<std::string>(song, files.end()), expected);
   // The marker line drawn at set-up stays on the title screen.
   const auto screen = videoMemory(run.dump);
@@ -57,13 +58,14 @@ TEST(MenuChoice, RecordingOptionsShowsItsPictureForTwoSecondsWithTheMusicStill) 
   const auto after = (work.path() / "after.json").string();
   const int64_t chosen = chosenAtMs(2);
   const std::string script = choose(2) + std::to_string(chosen + 1000) + " dump " + during + "\n" +
-                             std::to_string(chosen + 3000) + " dump " + after + "\n" + std::to_string(chosen + 3100) + " end\n";
+                             std::to_string(chosen + 3000) + " dump " + after + "\n" +
+                             std::to_string(chosen + 3100) + " end\n";
   const BlimzRun run = runBlimz(game.path(), {"--sb=off", "--trace-ports", trace.string()}, script);
   ASSERT_EQ(run.dump["ending"]["how"], "script-end") << run.stderrText;
   const json shown = readDump(during);
   const auto picture = videoMemory(shown);
   EXPECT_EQ(picture[100 * 320 + 160], kRecordingPictureColour);
-  EXPECT_EQ(picture[0], kRecordingPictureColour);  // the marker line is gone
+  EXPECT_EQ(picture[0], kRecordingPictureColour);           // the marker line is gone
   EXPECT_EQ(shown["palette"][1], json::array({0, 0, 42}));  // the default palette
   // Back in a fresh menu: first entry, scroller from the start, title picture.
   const json menu = readDump(after);
@@ -83,7 +85,8 @@ TEST(MenuChoice, RecordingOptionsShowsItsPictureForTwoSecondsWithTheMusicStill) 
     if (direction == "W" && port == "0389") fmWrites.push_back(us);
   }
   const auto within = [&](int64_t fromMs, int64_t toMs) {
-    return std::count_if(fmWrites.begin(), fmWrites.end(), [&](int64_t us) { return us >= fromMs * 1000 && us < toMs * 1000; });
+    return std::count_if(fmWrites.begin(), fmWrites.end(),
+                         [&](int64_t us) { return us >= fromMs * 1000 && us < toMs * 1000; });
   };
   EXPECT_GT(within(chosen - 1000, chosen), 0);
   EXPECT_EQ(within(chosen + 200, chosen + 1900), 0);
@@ -93,7 +96,8 @@ TEST(MenuChoice, RecordingOptionsShowsItsPictureForTwoSecondsWithTheMusicStill) 
 TEST(MenuChoice, GameOptionsRunsTheOptionsScreen) {
   TempDir game;
   writeFrontEndGame(game, "AB Z\r\n");
-  const BlimzRun run = runBlimz(game.path(), {"--sb=off", "--verbose"}, choose(1) + std::to_string(chosenAtMs(1) + 1000) + " end\n");
+  const BlimzRun run = runBlimz(game.path(), {"--sb=off", "--verbose"},
+                                choose(1) + std::to_string(chosenAtMs(1) + 1000) + " end\n");
   ASSERT_EQ(run.dump["ending"]["how"], "script-end") << run.stderrText;
   const auto files = openedFiles(run.stderrText);
   const auto scroll = std::find(files.begin(), files.end(), "data\\scroll.txt");

@@ -38,7 +38,8 @@ std::vector<int> sampleLengths(const std::string& trace, int64_t fromUs, int64_t
     dspBytes.push_back(std::stoi(value, nullptr, 16));
   }
   for (size_t i = 0; i + 2 < dspBytes.size(); ++i)
-    if (dspBytes[i] == 0x14 && i >= 2 && dspBytes[i - 2] == 0x40) lengths.push_back(dspBytes[i + 1] + 256 * dspBytes[i + 2]);
+    if (dspBytes[i] == 0x14 && i >= 2 && dspBytes[i - 2] == 0x40)
+      lengths.push_back(dspBytes[i + 1] + 256 * dspBytes[i + 2]);
   return lengths;
 }
 
@@ -68,7 +69,8 @@ std::string keyLines(const Keys& keys, int64_t firstMs, int64_t stepMs) {
   std::string script;
   for (size_t i = 0; i < keys.size(); ++i) {
     const std::string at = std::to_string(firstMs + static_cast<int64_t>(i) * stepMs);
-    script += keys[i].size() == 1 ? at + " type \"" + keys[i] + "\"\n" : at + " tap " + keys[i] + "\n";
+    script +=
+        keys[i].size() == 1 ? at + " type \"" + keys[i] + "\"\n" : at + " tap " + keys[i] + "\n";
   }
   return script;
 }
@@ -81,7 +83,6 @@ struct TypingCase {
 };
 void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
 
-
 class NameEntry : public ::testing::TestWithParam<TypingCase> {};
 
 // With a card: the start-up pauses 5 seconds and each sample may wait on the DSP, so keys
@@ -93,22 +94,25 @@ TEST_P(NameEntry, TypedKeysMakeTheNameWithTheirSamples) {
   const auto during = (work.path() / "during.json").string();
   constexpr int64_t kStepMs = 3000, kTypingFromMs = 19500;
   const Keys keys = GetParam().keys + Keys{"Enter"};
-  const std::string script = toNameEntry(9000, kStepMs) + std::to_string(kTypingFromMs - 500) + " dump " + during + "\n" +
-                             keyLines(keys, kTypingFromMs, kStepMs) +
-                             std::to_string(kTypingFromMs + static_cast<int64_t>(keys.size()) * kStepMs) + " end\n";
+  const std::string script =
+      toNameEntry(9000, kStepMs) + std::to_string(kTypingFromMs - 500) + " dump " + during + "\n" +
+      keyLines(keys, kTypingFromMs, kStepMs) +
+      std::to_string(kTypingFromMs + static_cast<int64_t>(keys.size()) * kStepMs) + " end\n";
   const BlimzRun run = runBlimz(game.path(), {"--trace-ports", trace.string()}, script);
   ASSERT_EQ(run.dump["ending"]["how"], "script-end") << run.stderrText;
   const json before = readDump(during);
   EXPECT_EQ(before["nameEntry"]["name"], "");
   EXPECT_EQ(before["screen"]["mode"], "Graphics320x200");
   // Back in the menu, with the name taken over.
-  EXPECT_EQ(run.dump.value(json::json_pointer("/playerSettings/playerName"), std::string("(none)")), GetParam().expectedName);
+  EXPECT_EQ(run.dump.value(json::json_pointer("/playerSettings/playerName"), std::string("(none)")),
+            GetParam().expectedName);
   EXPECT_EQ(run.dump["nameEntry"]["name"], GetParam().expectedName);
   EXPECT_EQ(run.dump["nameEntry"]["nameWidth"], textWidth(GetParam().expectedName));
   EXPECT_EQ(run.dump["mainMenu"]["selectedItem"], 0);
   // From the prompts to the Enter; the menu's jingle follows.
   const int64_t enterMs = kTypingFromMs + static_cast<int64_t>(keys.size() - 1) * kStepMs;
-  EXPECT_EQ(sampleLengths(readFile(trace), (kTypingFromMs - 500) * 1000, (enterMs + 100) * 1000), GetParam().samples);
+  EXPECT_EQ(sampleLengths(readFile(trace), (kTypingFromMs - 500) * 1000, (enterMs + 100) * 1000),
+            GetParam().samples);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,15 +121,18 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"LowerCaseIsUpperCased", characters("ab1!"), "AB1!", clicks(4)},
         TypingCase{"EnterAtOnceGivesTheEmptyName", {}, "", {}},
         TypingCase{"BackspaceOnEmptyBuzzes", {"Backspace"}, "", {kBuzz}},
-        TypingCase{"BackspaceRemovesTheLastCharacter", characters("XY Z") + Keys{"Backspace", "Backspace"}, "XY",
+        TypingCase{"BackspaceRemovesTheLastCharacter",
+                   characters("XY Z") + Keys{"Backspace", "Backspace"}, "XY",
                    clicks(4) + std::vector<int>{kBuzz, kBuzz}},
-        TypingCase{"TwentyFourBlanksAndNoMore", characters(std::string(25, ' ')), std::string(24, ' '),
-                   clicks(25) + std::vector<int>{kBuzz}},
+        TypingCase{"TwentyFourBlanksAndNoMore", characters(std::string(25, ' ')),
+                   std::string(24, ' '), clicks(25) + std::vector<int>{kBuzz}},
         // 192 + 7 = 199 is taken, 199 + 4 is not; after a backspace 192 + 8 = 200 is refused too.
-        TypingCase{"WidthStaysBelow200", characters(std::string(24, ' ') + "$!") + Keys{"Backspace"} + characters("DC"),
+        TypingCase{"WidthStaysBelow200",
+                   characters(std::string(24, ' ') + "$!") + Keys{"Backspace"} + characters("DC"),
                    std::string(24, ' ') + "C",
                    clicks(25) + std::vector<int>{kClick, kBuzz, kBuzz, kClick, kBuzz, kClick}},
-        TypingCase{"IgnoredKeys", Keys{"Esc", "Tab", "Up", "Left", "F1"} + characters("[_~`"), "", {}}),
+        TypingCase{
+            "IgnoredKeys", Keys{"Esc", "Tab", "Up", "Left", "F1"} + characters("[_~`"), "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NameEntry, DrawsUpperCasePromptsAndRedrawsTheNameLine) {
@@ -133,12 +140,15 @@ TEST(NameEntry, DrawsUpperCasePromptsAndRedrawsTheNameLine) {
   writeFrontEndGame(game, "AB Z\r\n");
   const auto typedDump = (work.path() / "typed.json").string();
   const auto erasedDump = (work.path() / "erased.json").string();
-  const std::string script = kToNameEntry + std::to_string(kTypingMs) + " type \"ab\"\n" + "+500 dump " + typedDump + "\n+100 tap Backspace\n+300 dump " +
+  const std::string script = kToNameEntry + std::to_string(kTypingMs) + " type \"ab\"\n" +
+                             "+500 dump " + typedDump + "\n+100 tap Backspace\n+300 dump " +
                              erasedDump + "\n+100 end\n";
   const BlimzRun run = runBlimz(game.path(), {"--sb=off"}, script);
   ASSERT_EQ(run.dump["ending"]["how"], "script-end") << run.stderrText;
   const auto shown = videoMemory(readDump(typedDump));
-  const auto at = [](const std::vector<uint8_t>& s, int x, int y) { return s.at(static_cast<size_t>(y * 320 + x)); };
+  const auto at = [](const std::vector<uint8_t>& s, int x, int y) {
+    return s.at(static_cast<size_t>(y * 320 + x));
+  };
   EXPECT_EQ(at(shown, 0, 5), glyphInkColour('S'));   // "So ... you want to have a name ?"
   EXPECT_EQ(at(shown, 0, 25), glyphInkColour('W'));  // "What'll it be ???"
   EXPECT_EQ(at(shown, glyphWidthOf('S'), 5), glyphInkColour('O'));
@@ -157,8 +167,9 @@ TEST(NameEntry, KeyTableIsClearedOnReturnAndTheMusicPlaysMeanwhile) {
   const auto trace = work.path() / "trace.txt";
   const auto during = (work.path() / "during.json").string();
   // The Space that chose the entry is released while the component is away.
-  const std::string script = "1500 tap Down\n3500 tap Down\n5500 tap Down\n7500 press Space\n9000 release Space\n" +
-                             std::to_string(kTypingMs) + " dump " + during + "\n10000 tap Enter\n10500 end\n";
+  const std::string script =
+      "1500 tap Down\n3500 tap Down\n5500 tap Down\n7500 press Space\n9000 release Space\n" +
+      std::to_string(kTypingMs) + " dump " + during + "\n10000 tap Enter\n10500 end\n";
   const BlimzRun run = runBlimz(game.path(), {"--sb=off", "--trace-ports", trace.string()}, script);
   ASSERT_EQ(run.dump["ending"]["how"], "script-end") << run.stderrText;
   EXPECT_EQ(readDump(during)["keyTable"][57], 1);
