@@ -43,7 +43,8 @@ void programDmaTransfer(uint32_t address, int32_t count) {
   writePort(kDmaClearFlipFlopPort, 0);
   writePort(kDmaModePort, static_cast<uint8_t>(sb.dmaChannel + kDmaSingleReadMode));
   writeWordLowFirst(sb.dmaAddressPort, address);
-  writePort(static_cast<uint16_t>(sb.dmaPagePort), static_cast<uint8_t>((address & 0xF0000) / 0x10000));
+  writePort(static_cast<uint16_t>(sb.dmaPagePort),
+            static_cast<uint8_t>((address & 0xF0000) / 0x10000));
   writeWordLowFirst(sb.dmaCountPort, static_cast<uint32_t>(count));
   writePort(kDmaSingleMaskPort, static_cast<uint8_t>(sb.dmaChannel));
 }

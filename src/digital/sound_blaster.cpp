@@ -54,7 +54,8 @@ int16_t hexValue(const std::string& digits) {
 }
 
 int16_t digitValue(const std::string& digit) {
-  return !digit.empty() && digit[0] >= '0' && digit[0] <= '9' ? static_cast<int16_t>(digit[0] - '0') : 0;
+  return !digit.empty() && digit[0] >= '0' && digit[0] <= '9' ? static_cast<int16_t>(digit[0] - '0')
+                                                              : 0;
 }
 
 // One try: the next vertical retrace, then the DSP's read-buffer status.
@@ -81,7 +82,9 @@ void prepareDmaChannel() {
 
 }  // namespace
 
-uint16_t cardPort(int16_t offset) { return static_cast<uint16_t>(soundBlasterConfig.basePort + offset); }
+uint16_t cardPort(int16_t offset) {
+  return static_cast<uint16_t>(soundBlasterConfig.basePort + offset);
+}
 
 void parseBlaster() {
   const std::string text = environmentText("BLASTER");

@@ -18,7 +18,8 @@ constexpr int kMasterClear = 0xD;
 constexpr int kClearMasks = 0xE;
 constexpr int kWriteMasks = 0xF;
 
-constexpr std::array<uint16_t, kDmaChannels> kPagePorts = {0x87, 0x83, 0x81, 0x82, 0x8F, 0x8B, 0x89, 0x8A};
+constexpr std::array<uint16_t, kDmaChannels> kPagePorts = {0x87, 0x83, 0x81, 0x82,
+                                                           0x8F, 0x8B, 0x89, 0x8A};
 
 constexpr uint8_t kTerminalCountBits = 0x0F;
 
@@ -35,7 +36,8 @@ DmaController::DmaController(ConventionalMemory& memory, const int64_t* nowUs, S
 
 void DmaController::claimPorts(PortBus& bus) {
   bus.claim(0x00, kFirstControllerLast, this);
-  for (uint16_t port = kSecondControllerFirst; port <= kSecondControllerLast; port += 2) bus.claim(port, port, this);
+  for (uint16_t port = kSecondControllerFirst; port <= kSecondControllerLast; port += 2)
+    bus.claim(port, port, this);
   for (const uint16_t port : kPagePorts) bus.claim(port, port, this);
 }
 
@@ -76,14 +78,30 @@ void DmaController::writeRegister(int controller, int reg, uint8_t value) {
     return;
   }
   switch (reg) {
-    case kStatusOrCommand: c.command = value; break;
-    case kRequest: c.request = value; break;
-    case kSingleMask: channels_[controller * 4 + (value & 3)].masked = (value & 4) != 0; break;
-    case kMode: channels_[controller * 4 + (value & 3)].mode = value; break;
-    case kClearFlipFlop: c.highByteNext = false; break;
-    case kMasterClear: masterClear(controller); break;
-    case kClearMasks: setMasks(controller, 0); break;
-    case kWriteMasks: setMasks(controller, value); break;
+    case kStatusOrCommand:
+      c.command = value;
+      break;
+    case kRequest:
+      c.request = value;
+      break;
+    case kSingleMask:
+      channels_[controller * 4 + (value & 3)].masked = (value & 4) != 0;
+      break;
+    case kMode:
+      channels_[controller * 4 + (value & 3)].mode = value;
+      break;
+    case kClearFlipFlop:
+      c.highByteNext = false;
+      break;
+    case kMasterClear:
+      masterClear(controller);
+      break;
+    case kClearMasks:
+      setMasks(controller, 0);
+      break;
+    case kWriteMasks:
+      setMasks(controller, value);
+      break;
   }
 }
 

@@ -37,16 +37,19 @@ constexpr float kVolumeStepDb = 2.0f;
 
 int bytesOfCommand(uint8_t command) {
   switch (command) {
-    case kSingleCycleOutput: return 3;
-    case kSetTimeConstant: return 2;
-    default: return 1;
+    case kSingleCycleOutput:
+      return 3;
+    case kSetTimeConstant:
+      return 2;
+    default:
+      return 1;
   }
 }
 
 }  // namespace
 
-SoundBlasterDsp::SoundBlasterDsp(uint16_t basePort, int dmaChannel, DmaController& dma, const int64_t* nowUs,
-                                 SoundMixer& mixer)
+SoundBlasterDsp::SoundBlasterDsp(uint16_t basePort, int dmaChannel, DmaController& dma,
+                                 const int64_t* nowUs, SoundMixer& mixer)
     : base_(basePort), dmaChannel_(dmaChannel), dma_(dma), nowUs_(nowUs), mixerBus_(mixer) {
   resetMixer();
 }
@@ -58,23 +61,30 @@ void SoundBlasterDsp::claimPorts(PortBus& bus) {
 
 uint8_t SoundBlasterDsp::readPort(uint16_t port) {
   switch (port - base_) {
-    case kMixerIndex: return mixerIndex_;
-    case kMixerData: return mixer_[mixerIndex_];
+    case kMixerIndex:
+      return mixerIndex_;
+    case kMixerData:
+      return mixer_[mixerIndex_];
     case kReadData:
       if (answerWaiting()) {
         lastRead_ = readBuffer_.front();
         readBuffer_.pop_front();
       }
       return lastRead_;
-    case kWrite: return *nowUs_ < busyUntilUs_ ? kBusyOrWaiting : kReady;
-    case kReadStatus: return answerWaiting() ? kBusyOrWaiting : kReady;
-    default: return 0xFF;
+    case kWrite:
+      return *nowUs_ < busyUntilUs_ ? kBusyOrWaiting : kReady;
+    case kReadStatus:
+      return answerWaiting() ? kBusyOrWaiting : kReady;
+    default:
+      return 0xFF;
   }
 }
 
 void SoundBlasterDsp::writePort(uint16_t port, uint8_t value) {
   switch (port - base_) {
-    case kMixerIndex: mixerIndex_ = value; break;
+    case kMixerIndex:
+      mixerIndex_ = value;
+      break;
     case kMixerData:
       mixerBus_.advanceTo(*nowUs_);
       if (mixerIndex_ == kMixerReset) {
@@ -130,7 +140,9 @@ void SoundBlasterDsp::takeByte(uint8_t value) {
 
 void SoundBlasterDsp::runCommand() {
   switch (command_[0]) {
-    case kSingleCycleOutput: startTransfer((command_[1] | command_[2] << 8) + 1); break;
+    case kSingleCycleOutput:
+      startTransfer((command_[1] | command_[2] << 8) + 1);
+      break;
     case kSetTimeConstant:
       mixerBus_.advanceTo(*nowUs_);
       timeConstant_ = command_[1];
@@ -194,7 +206,8 @@ void SoundBlasterDsp::mixInto(float* mix, int64_t first, int count) {
   if (!transfer_.running && transfer_.level == kZeroLevel) return;
   const uint8_t volume = mixer_[kMixerMasterVolume];
   const float speaker = speakerOn_ ? kDspFullScale : 0.0f;
-  const float left = speaker * gainOf(leftNibble(volume)), right = speaker * gainOf(rightNibble(volume));
+  const float left = speaker * gainOf(leftNibble(volume)),
+              right = speaker * gainOf(rightNibble(volume));
   for (int i = 0; i < count; ++i) {
     stepTransferTo((first + i) * int64_t{1000000});
     const float sample = (transfer_.level - kZeroLevel) / 128.0f;

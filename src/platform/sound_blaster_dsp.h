@@ -56,8 +56,8 @@ class SoundBlasterDsp : public PortDevice, public SoundSource {
  private:
   struct Transfer {
     bool running = false;
-    int32_t bytesLeft = 0;       // still to take from the DMA channel
-    int64_t periodUs = 0;        // one sample
+    int32_t bytesLeft = 0;  // still to take from the DMA channel
+    int64_t periodUs = 0;   // one sample
     // Machine time in 1/kMixRate microseconds, so output frames compare exactly.
     int64_t nextSampleScaled = 0;
     uint8_t level = 0x80;

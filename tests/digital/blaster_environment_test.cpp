@@ -19,7 +19,8 @@ struct EnvironmentCase {
   const char* expected;     // nullptr: no BLASTER at all
 };
 
-class BlasterEnvironment : public MachineTest, public ::testing::WithParamInterface<EnvironmentCase> {};
+class BlasterEnvironment : public MachineTest,
+                           public ::testing::WithParamInterface<EnvironmentCase> {};
 
 TEST_P(BlasterEnvironment, IsTheHostsOrTheCardsOwn) {
   const EnvironmentCase& c = GetParam();
@@ -41,7 +42,9 @@ TEST_P(BlasterEnvironment, IsTheHostsOrTheCardsOwn) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BlasterEnvironment,
     ::testing::Values(EnvironmentCase{"cardDefault", {}, nullptr, "A220 I7 D1 T4"},
-                      EnvironmentCase{"cardSettings", {"--sb-port=240", "--sb-irq", "5", "--sb-dma=3"}, nullptr,
+                      EnvironmentCase{"cardSettings",
+                                      {"--sb-port=240", "--sb-irq", "5", "--sb-dma=3"},
+                                      nullptr,
                                       "A240 I5 D3 T4"},
                       EnvironmentCase{"hostsOwn", {}, "A280 I10 D0", "A280 I10 D0"},
                       EnvironmentCase{"hostsEmpty", {}, "", ""},
@@ -65,8 +68,8 @@ TEST_F(DefaultBlaster, GivesTheDefaultCard) {
 }
 
 TEST(SoundBlasterHostOptions, UnusableSettingsAreRefused) {
-  for (const std::string arg : {"--sb-port=2A5", "--sb-port=300", "--sb-port=x", "--sb-dma=5", "--sb-dma=-1",
-                                "--sb-irq=1", "--sb-irq=16", "--sb-irq=7x"}) {
+  for (const std::string arg : {"--sb-port=2A5", "--sb-port=300", "--sb-port=x", "--sb-dma=5",
+                                "--sb-dma=-1", "--sb-irq=1", "--sb-irq=16", "--sb-irq=7x"}) {
     host::HostOptions options;
     EXPECT_TRUE(host::parseHostOptions({arg}, options).has_value()) << arg;
   }
@@ -76,7 +79,8 @@ TEST(SoundBlasterDump, HoldsTheConfigAndTheSwitch) {
   TempDir game;
   const BlimzRun run = runBlimz(game.path(), {"--max-seconds", "1"});
   ASSERT_TRUE(run.dump.contains("soundBlasterConfig")) << run.stderrText;
-  for (const char* field : {"basePort", "irq", "dmaChannel", "dmaPagePort", "dmaAddressPort", "dmaCountPort"})
+  for (const char* field :
+       {"basePort", "irq", "dmaChannel", "dmaPagePort", "dmaAddressPort", "dmaCountPort"})
     EXPECT_TRUE(run.dump["soundBlasterConfig"][field].is_number_integer()) << field;
   EXPECT_TRUE(run.dump["digitalSoundDisabled"].is_number_integer());
 }

@@ -31,10 +31,14 @@ class FakeCard : public platform::PortDevice {
     switch (port - kBase) {
       case 0xE:
         ++statusReads;
-        return answerAfterStatusReads != kNever && statusReads >= answerAfterStatusReads ? 0xFF : 0x7F;
-      case 0xA: return answer;
-      case 0xC: return alwaysBusy ? 0xFF : 0x7F;
-      default: return 0xFF;
+        return answerAfterStatusReads != kNever && statusReads >= answerAfterStatusReads ? 0xFF
+                                                                                         : 0x7F;
+      case 0xA:
+        return answer;
+      case 0xC:
+        return alwaysBusy ? 0xFF : 0x7F;
+      default:
+        return 0xFF;
     }
   }
   void writePort(uint16_t port, uint8_t value) override {

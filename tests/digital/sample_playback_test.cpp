@@ -13,8 +13,9 @@ using namespace testing_support;
 
 namespace {
 
-const std::vector<std::string> kResetWrites = {"W 0226 01", "W 0226 00", "W 0224 00", "W 0225 00", "W 000A 05",
-                                               "W 000C 00", "W 000B 49", "W 000A 01", "W 022C D1"};
+const std::vector<std::string> kResetWrites = {"W 0226 01", "W 0226 00", "W 0224 00",
+                                               "W 0225 00", "W 000A 05", "W 000C 00",
+                                               "W 000B 49", "W 000A 01", "W 022C D1"};
 
 std::vector<std::string> writesOf(const std::vector<std::string>& trace) {
   std::vector<std::string> writes;
@@ -28,7 +29,8 @@ std::vector<std::string> writesAfterReset(const std::vector<std::string>& trace)
   auto writes = writesOf(trace);
   EXPECT_GE(writes.size(), kResetWrites.size());
   if (writes.size() < kResetWrites.size()) return {};
-  EXPECT_EQ(std::vector<std::string>(writes.begin(), writes.begin() + kResetWrites.size()), kResetWrites);
+  EXPECT_EQ(std::vector<std::string>(writes.begin(), writes.begin() + kResetWrites.size()),
+            kResetWrites);
   return std::vector<std::string>(writes.begin() + kResetWrites.size(), writes.end());
 }
 
@@ -54,12 +56,15 @@ TEST_F(SamplePlayback, ThousandBytesAt2F3A0ProgramTheTransferExactly) {
   freeMemoryFrom(0x2F3A);
   startTrace();
   playSample("test.snd", 110);
-  const std::vector<std::string> expected = {
-      "W 000A 05", "W 000C 00", "W 000B 49", "W 0002 A0", "W 0002 F3", "W 0083 02", "W 0003 E7", "W 0003 03",
-      "W 000A 01", "W 0224 22", "W 0225 FF", "W 022C 40", "W 022C 6E", "W 022C 14", "W 022C E7", "W 022C 03"};
+  const std::vector<std::string> expected = {"W 000A 05", "W 000C 00", "W 000B 49", "W 0002 A0",
+                                             "W 0002 F3", "W 0083 02", "W 0003 E7", "W 0003 03",
+                                             "W 000A 01", "W 0224 22", "W 0225 FF", "W 022C 40",
+                                             "W 022C 6E", "W 022C 14", "W 022C E7", "W 022C 03"};
   EXPECT_EQ(writesAfterReset(traceLines()), expected);
   for (size_t i = 0; i < bytes.size(); ++i)
-    ASSERT_EQ(platform::machine().memory.read(0x2F3A0 + static_cast<uint32_t>(i)), static_cast<uint8_t>(bytes[i])) << i;
+    ASSERT_EQ(platform::machine().memory.read(0x2F3A0 + static_cast<uint32_t>(i)),
+              static_cast<uint8_t>(bytes[i]))
+        << i;
 }
 
 TEST_F(SamplePlayback, OneByteFileProgramsCountAndLengthZero) {
@@ -67,9 +72,10 @@ TEST_F(SamplePlayback, OneByteFileProgramsCountAndLengthZero) {
   freeMemoryFrom(0x2F3A);
   startTrace();
   playSample("one.snd", 100);
-  const std::vector<std::string> expected = {
-      "W 000A 05", "W 000C 00", "W 000B 49", "W 0002 A0", "W 0002 F3", "W 0083 02", "W 0003 00", "W 0003 00",
-      "W 000A 01", "W 0224 22", "W 0225 FF", "W 022C 40", "W 022C 64", "W 022C 14", "W 022C 00", "W 022C 00"};
+  const std::vector<std::string> expected = {"W 000A 05", "W 000C 00", "W 000B 49", "W 0002 A0",
+                                             "W 0002 F3", "W 0083 02", "W 0003 00", "W 0003 00",
+                                             "W 000A 01", "W 0224 22", "W 0225 FF", "W 022C 40",
+                                             "W 022C 64", "W 022C 14", "W 022C 00", "W 022C 00"};
   EXPECT_EQ(writesAfterReset(traceLines()), expected);
 }
 
@@ -112,7 +118,8 @@ TEST_P(SampleLengths, RefuseOrPlayByLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, SampleLengths,
-                         ::testing::Values(LengthCase{"empty", 0, 0, false}, LengthCase{"one", 1, 0, true},
+                         ::testing::Values(LengthCase{"empty", 0, 0, false},
+                                           LengthCase{"one", 1, 0, true},
                                            LengthCase{"longest", 32767, 0, true},
                                            LengthCase{"tooLong", 32768, 5, false},
                                            LengthCase{"tooLongTop", 65535, 5, false},

@@ -21,8 +21,8 @@ constexpr int kTonePeriodSamples = 20;
 std::string toneOf(int samples) {
   std::string bytes(static_cast<size_t>(samples), '\0');
   for (int i = 0; i < samples; ++i)
-    bytes[static_cast<size_t>(i)] =
-        static_cast<char>(128 + std::lround(100 * std::sin(2 * M_PI * (i + 0.5) / kTonePeriodSamples)));
+    bytes[static_cast<size_t>(i)] = static_cast<char>(
+        128 + std::lround(100 * std::sin(2 * M_PI * (i + 0.5) / kTonePeriodSamples)));
   return bytes;
 }
 
@@ -50,7 +50,8 @@ Heard listen(const std::vector<int16_t>& side, int64_t from, int64_t to) {
       ++rises;
     }
   }
-  if (rises > 1) h.frequencyHz = double(rises - 1) * platform::kMixRate / double(lastRise - firstRise);
+  if (rises > 1)
+    h.frequencyHz = double(rises - 1) * platform::kMixRate / double(lastRise - firstRise);
   return h;
 }
 
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(TimeConstants, SampleRates,
                                            RateCase{110, 1e6 / 146}, RateCase{150, 1e6 / 106}));
 
 TEST_F(SampleSound, LaterSampleCutsTheFirstShort) {
-  dir.write("sound/long.snd", toneOf(8000));  // 1.25 s at time constant 100
+  dir.write("sound/long.snd", toneOf(8000));   // 1.25 s at time constant 100
   dir.write("sound/short.snd", toneOf(2000));  // 0.09 s at 211
   playSample("long.snd", 100);
   FrameCapture::runTo(now() + 300000);
@@ -106,13 +107,17 @@ TEST_F(SampleSound, LaterSampleCutsTheFirstShort) {
 
   const Heard first = listen(capture->left, 0, frameAt(cutUs));
   const Heard between = listen(capture->left, frameAt(cutUs) + 1, frameAt(secondUs) - 1);
-  const Heard second = listen(capture->left, frameAt(secondUs) - 1, static_cast<int64_t>(capture->left.size()));
-  EXPECT_NEAR(first.frequencyHz, 1e6 / 156 / kTonePeriodSamples, 0.01 * 1e6 / 156 / kTonePeriodSamples);
+  const Heard second =
+      listen(capture->left, frameAt(secondUs) - 1, static_cast<int64_t>(capture->left.size()));
+  EXPECT_NEAR(first.frequencyHz, 1e6 / 156 / kTonePeriodSamples,
+              0.01 * 1e6 / 156 / kTonePeriodSamples);
   EXPECT_GE(first.lastFrame, frameAt(cutUs) - 2);
   EXPECT_EQ(between.firstFrame, -1);  // the reset silenced the first sample
-  EXPECT_NEAR(second.frequencyHz, 1e6 / 45 / kTonePeriodSamples, 0.01 * 1e6 / 45 / kTonePeriodSamples);
+  EXPECT_NEAR(second.frequencyHz, 1e6 / 45 / kTonePeriodSamples,
+              0.01 * 1e6 / 45 / kTonePeriodSamples);
   // Nothing of the first sample comes back after the second has ended.
-  EXPECT_NEAR(second.lastFrame - second.firstFrame + 1, 2000 * 45e-6 * platform::kMixRate, 0.01 * 2000 * 45e-6 * platform::kMixRate);
+  EXPECT_NEAR(second.lastFrame - second.firstFrame + 1, 2000 * 45e-6 * platform::kMixRate,
+              0.01 * 2000 * 45e-6 * platform::kMixRate);
 }
 
 TEST_F(SampleSound, PlaysOnlyTheSampleBufferEvenAtA64KiBBoundary) {
@@ -150,17 +155,21 @@ TEST_F(SampleSound, WavCaptureHoldsBothRatesOneAfterTheOther) {
     left.push_back(static_cast<int16_t>(uint8_t(file[at]) | uint8_t(file[at + 1]) << 8));
   EXPECT_EQ(left.size(), capture->left.size());
   const int64_t half = frameAt(500000);
-  const Heard fast = listen(left, 0, half), slow = listen(left, half, static_cast<int64_t>(left.size()));
+  const Heard fast = listen(left, 0, half),
+              slow = listen(left, half, static_cast<int64_t>(left.size()));
   const struct {
     const Heard& heard;
     double rate;
   } parts[] = {{fast, 1e6 / 45}, {slow, 1e6 / 156}};
   for (const auto& part : parts) {
-    const double seconds = double(part.heard.lastFrame - part.heard.firstFrame + 1) / platform::kMixRate;
+    const double seconds =
+        double(part.heard.lastFrame - part.heard.firstFrame + 1) / platform::kMixRate;
     EXPECT_NEAR(seconds, 4000 / part.rate, 0.01 * 4000 / part.rate);
-    EXPECT_NEAR(part.heard.frequencyHz, part.rate / kTonePeriodSamples, 0.01 * part.rate / kTonePeriodSamples);
+    EXPECT_NEAR(part.heard.frequencyHz, part.rate / kTonePeriodSamples,
+                0.01 * part.rate / kTonePeriodSamples);
   }
-  if (const char* keep = std::getenv("BLIMZ_KEEP_WAV")) std::filesystem::copy_file(wavPath, keep, std::filesystem::copy_options::overwrite_existing);
+  if (const char* keep = std::getenv("BLIMZ_KEEP_WAV"))
+    std::filesystem::copy_file(wavPath, keep, std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace

@@ -43,11 +43,12 @@ TEST_P(ParseBlaster, ReadsTheFirstOccurrenceOfEachLetter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseBlaster,
-    ::testing::Values(BlasterCase{"A220 I5 D1 T4", 0x220, 5, 1}, BlasterCase{"A240 I7 D3 H5 P330 T6", 0x240, 7, 3},
+    ::testing::Values(BlasterCase{"A220 I5 D1 T4", 0x220, 5, 1},
+                      BlasterCase{"A240 I7 D3 H5 P330 T6", 0x240, 7, 3},
                       BlasterCase{"A22 I5", 0x22, 5, 0},  // no D: the "A" is read as a digit
                       BlasterCase{"a220 i5 d1 t4", 0, 0, 0}, BlasterCase{"", 0, 0, 0},
                       BlasterCase{"A2G0 I9 DX", 0x2, 9, 0}, BlasterCase{"T4 D5 I2 A", 0, 2, 5},
-                      BlasterCase{"I7 D1", 0, 7, 1},   // no A: "I7 " is no number
+                      BlasterCase{"I7 D1", 0, 7, 1},        // no A: "I7 " is no number
                       BlasterCase{"D1 I10 A3", 0x3, 1, 1},  // one digit for I
                       BlasterCase{"220 I5 D1", 0x220, 5, 1}, BlasterCase{"A220I5D1", 0x220, 5, 1},
                       BlasterCase{"A\xff\x01 I\x80 D", 0, 0, 0}));
@@ -77,8 +78,9 @@ TEST_F(DspPrimitives, ResetOnChannel1MakesTheSpecifiedWrites) {
   FakeCard card;
   startTrace();
   EXPECT_EQ(resetDsp(), -1);
-  const std::vector<std::string> expected = {"W 0226 01", "W 0226 00", "W 0224 00", "W 0225 00", "W 000A 05",
-                                             "W 000C 00", "W 000B 49", "W 000A 01", "W 022C D1"};
+  const std::vector<std::string> expected = {"W 0226 01", "W 0226 00", "W 0224 00",
+                                             "W 0225 00", "W 000A 05", "W 000C 00",
+                                             "W 000B 49", "W 000A 01", "W 022C D1"};
   const auto trace = traceLines();
   EXPECT_EQ(writesOf(trace), expected);
   EXPECT_EQ(countOf(trace, "R 022A AA"), 1);

@@ -25,7 +25,8 @@ const ChannelPorts kChannels[] = {
 class DmaTest : public MachineTest {
  protected:
   platform::DmaController& dma() { return platform::machine().dma; }
-  void program(const ChannelPorts& c, uint8_t mode, uint8_t page, uint16_t address, uint16_t count) {
+  void program(const ChannelPorts& c, uint8_t mode, uint8_t page, uint16_t address,
+               uint16_t count) {
     const uint8_t select = static_cast<uint8_t>(c.channel & 3);
     writePort(c.mask, 4 | select);
     writePort(c.flipFlop, 0);
@@ -45,8 +46,9 @@ TEST_F(DmaTest, EveryChannelTakesPageAddressAndCountOnItsPorts) {
     const uint16_t address = static_cast<uint16_t>(0x1234 + 0x1111 * c.channel);
     const uint16_t count = static_cast<uint16_t>(0x0F00 + c.channel);
     program(c, 0x48, page, address, count);
-    const uint32_t expected = c.channel < 4 ? uint32_t{page} * 0x10000 + address
-                                            : uint32_t{page & 0xFEu} * 0x10000 + uint32_t{address} * 2;
+    const uint32_t expected = c.channel < 4
+                                  ? uint32_t{page} * 0x10000 + address
+                                  : uint32_t{page & 0xFEu} * 0x10000 + uint32_t{address} * 2;
     EXPECT_EQ(dma().nextPhysicalAddress(c.channel), expected) << c.channel;
     EXPECT_EQ(dma().currentCount(c.channel), count) << c.channel;
     EXPECT_EQ(dma().mode(c.channel) & 0xFC, 0x48) << c.channel;

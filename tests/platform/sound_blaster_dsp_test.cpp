@@ -26,16 +26,27 @@ class DspTest : public MachineTest {
   }
   // A DMA transfer on channel 1 of `bytes` at physical 0x40000, and the DSP started on it.
   static void play(const std::vector<uint8_t>& bytes, uint8_t timeConstant, uint8_t volume = 0xFF) {
-    for (size_t i = 0; i < bytes.size(); ++i) platform::machine().memory.write(0x40000 + static_cast<uint32_t>(i), bytes[i]);
+    for (size_t i = 0; i < bytes.size(); ++i)
+      platform::machine().memory.write(0x40000 + static_cast<uint32_t>(i), bytes[i]);
     const uint16_t count = static_cast<uint16_t>(bytes.size() - 1);
-    for (const auto& [port, value] : std::vector<std::pair<uint16_t, uint8_t>>{
-             {0x0A, 0x05}, {0x0C, 0}, {0x0B, 0x49}, {0x02, 0}, {0x02, 0}, {0x83, 4},
-             {0x03, count & 0xFF}, {0x03, count >> 8}, {0x0A, 0x01}, {0x224, 0x22}, {0x225, volume}})
+    for (const auto& [port, value] : std::vector<std::pair<uint16_t, uint8_t>>{{0x0A, 0x05},
+                                                                               {0x0C, 0},
+                                                                               {0x0B, 0x49},
+                                                                               {0x02, 0},
+                                                                               {0x02, 0},
+                                                                               {0x83, 4},
+                                                                               {0x03, count & 0xFF},
+                                                                               {0x03, count >> 8},
+                                                                               {0x0A, 0x01},
+                                                                               {0x224, 0x22},
+                                                                               {0x225, volume}})
       writePort(port, value);
-    command({0xD1, 0x40, timeConstant, 0x14, static_cast<uint8_t>(count & 0xFF), static_cast<uint8_t>(count >> 8)});
+    command({0xD1, 0x40, timeConstant, 0x14, static_cast<uint8_t>(count & 0xFF),
+             static_cast<uint8_t>(count >> 8)});
   }
   static int nonSilent(const std::vector<int16_t>& side) {
-    return static_cast<int>(std::count_if(side.begin(), side.end(), [](int16_t s) { return s != 0; }));
+    return static_cast<int>(
+        std::count_if(side.begin(), side.end(), [](int16_t s) { return s != 0; }));
   }
 };
 
@@ -140,8 +151,10 @@ TEST_P(DspVolume, MasterVolumeAndSpeakerApply) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, DspVolume,
-                         ::testing::Values(VolumeCase{0xFF, true, true, true}, VolumeCase{0xF0, true, true, false},
-                                           VolumeCase{0x0F, true, false, true}, VolumeCase{0x00, true, false, false},
+                         ::testing::Values(VolumeCase{0xFF, true, true, true},
+                                           VolumeCase{0xF0, true, true, false},
+                                           VolumeCase{0x0F, true, false, true},
+                                           VolumeCase{0x00, true, false, false},
                                            VolumeCase{0xFF, false, false, false}));
 
 TEST_F(DspTest, QuieterMasterVolumeGivesASmallerLevel) {
@@ -175,7 +188,8 @@ TEST_F(DspTest, AbsentCardReadsFFAndFailsTheReset) {
   makeMachine(config);
   soundBlasterConfig.basePort = 0x220;
   soundBlasterConfig.dmaChannel = 1;
-  for (const uint16_t port : {0x224, 0x225, 0x22A, 0x22C, 0x22E}) EXPECT_EQ(readPort(port), 0xFF) << port;
+  for (const uint16_t port : {0x224, 0x225, 0x22A, 0x22C, 0x22E})
+    EXPECT_EQ(readPort(port), 0xFF) << port;
   startTrace();
   EXPECT_EQ(resetDsp(), 0);
   const auto trace = traceLines();
