@@ -71,6 +71,13 @@ Operator op(uint8_t multiple, uint8_t attenuation, uint8_t attack, uint8_t decay
   return o;
 }
 
+// The same envelope at every pitch: for a voice played high (the hi-hat), whose envelope
+// would otherwise run several times faster than at middle pitch.
+Operator unscaled(Operator o) {
+  o.keyScaleRate = false;
+  return o;
+}
+
 // Designed by ear for the songs: envelopes of held voices sustain (the songs key them
 // off), struck and plucked voices decay by themselves.
 std::array<Voice, kDesignedInstruments> designedVoices() {
@@ -84,8 +91,8 @@ std::array<Voice, kDesignedInstruments> designedVoices() {
   v[kBrass] = {"BRASS", op(1, 18, 6, 2, 1, 6, true), op(1, 0, 9, 2, 1, 6, true, true), 6};
   v[kOrgan] = {"ORGAN", op(1, 8, 15, 0, 0, 8, true), op(2, 6, 15, 0, 0, 8, true), 4, true};
   v[kKick] = {"KICK", op(1, 12, 15, 10, 15, 10), op(1, 0, 15, 7, 15, 8), 0};
-  v[kSnare] = {"SNARE", op(15, 0, 15, 8, 15, 8), op(1, 0, 15, 8, 15, 9), 7};
-  v[kHiHat] = {"HI-HAT", op(15, 0, 15, 12, 15, 12), op(15, 3, 15, 11, 15, 11), 7};
+  v[kSnare] = {"SNARE", op(15, 0, 15, 7, 15, 7), op(1, 0, 15, 7, 15, 8), 7};
+  v[kHiHat] = {"HI-HAT", unscaled(op(15, 0, 15, 9, 15, 9)), unscaled(op(15, 2, 15, 8, 15, 8)), 7};
   v[kTom] = {"TOM", op(1, 20, 15, 8, 15, 8), op(1, 0, 15, 6, 15, 7), 2};
   v[kFlute] = {"FLUTE", op(1, 40, 7, 1, 1, 6, true, true), op(1, 0, 7, 1, 1, 6, true, true), 2};
   v[kHarp] = {"HARP", op(1, 30, 15, 4, 10, 6), op(1, 0, 15, 4, 12, 5), 2};
