@@ -31,6 +31,11 @@ class Voice {
     synth_->write(0xB0, 0x20 | 4 << 2 | 2);
   }
   void keyOff() { synth_->write(0xB0, 4 << 2 | 2); }
+  std::vector<double> next(double seconds) {
+    std::vector<int16_t> samples(static_cast<size_t>(seconds * kRate));
+    synth_->render(samples.data(), static_cast<int>(samples.size()));
+    return std::vector<double>(samples.begin(), samples.end());
+  }
   // The loudness of the next `seconds` of sound.
   double rms(double seconds) {
     std::vector<int16_t> samples(static_cast<size_t>(seconds * kRate));
@@ -66,6 +71,51 @@ TEST(DemoVoices, SoundDecayOrHoldAndFallSilent) {
     else
       EXPECT_LT(late, 0.5 * early) << "a struck voice rings on";
     EXPECT_LT(released, 0.05 * early) << "still sounding after its key went off";
+  }
+}
+
+// The repetition frequency of a sound: the shortest lag at which it nearly matches itself.
+double pitchHz(const std::vector<double>& x) {
+  constexpr int kShortest = 20, kLongest = 800;
+  const size_t n = x.size() - kLongest;
+  std::vector<double> match(kLongest + 1, 0.0);
+  double best = 0;
+  for (int lag = kShortest; lag <= kLongest; ++lag) {
+    double xy = 0, xx = 0, yy = 0;
+    for (size_t i = 0; i < n; ++i) {
+      xy += x[i] * x[i + static_cast<size_t>(lag)];
+      xx += x[i] * x[i];
+      yy += x[i + static_cast<size_t>(lag)] * x[i + static_cast<size_t>(lag)];
+    }
+    match[static_cast<size_t>(lag)] = xy / std::sqrt(xx * yy + 1e-9);
+    best = std::max(best, match[static_cast<size_t>(lag)]);
+  }
+  for (int lag = kShortest + 1; lag < kLongest; ++lag) {
+    const double m = match[static_cast<size_t>(lag)];
+    if (m < 0.9 * best || m < match[static_cast<size_t>(lag - 1)] || m < match[static_cast<size_t>(lag + 1)]) continue;
+    const double a = match[static_cast<size_t>(lag - 1)], c = match[static_cast<size_t>(lag + 1)];
+    const double curve = a - 2 * m + c;
+    return kRate / (curve < 0 ? lag + 0.5 * (a - c) / curve : lag);  // the peak between the samples
+  }
+  return 0;
+}
+
+TEST(DemoVoices, PitchedVoicesPlayTheNoteInTune) {
+  testing_support::TempDir dir;
+  testing_support::makeDemoSet(dir.path() / "demo");
+  const std::string bank = readFile(dir.path() / "demo/sound/instrmnt.dat");
+  // The melodic voices (the drums 8..11 and the cymbal 18 have no pitch to keep).
+  for (int instrument : {1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 15, 16, 17, 19, 20}) {
+    SCOPED_TRACE("instrument " + std::to_string(instrument));
+    Voice voice(bank, instrument);
+    voice.keyOn();
+    const bool held = (static_cast<uint8_t>(bank[static_cast<size_t>(instrument * kRecordBytes + kNameBytes + 1)]) & 0x20) != 0;
+    voice.next(held ? 0.3 : 0.03);  // past the slowest attack, before a struck voice fades
+    const double hz = pitchHz(voice.next(0.1));
+    ASSERT_GT(hz, 0.0);
+    // The A of fNumber 576 in block 4 (436.5 Hz), or an octave of it, within 10 cents.
+    const double octaves = std::log2(hz / (576.0 * kRate / (1 << 16)));
+    EXPECT_NEAR(octaves, std::round(octaves), 10.0 / 1200) << hz << " Hz";
   }
 }
 
