@@ -122,6 +122,15 @@ const std::vector<Broken>& brokenCopies() {
       {"cursor that leaves a trail",
        [](const fs::path& d) { edit(d / "graphics/menu.bin", [](std::string& s) { s[7 + 24 * 320 + 300] = 14; }); },
        {"graphics\\menu.bin: ", "cursor", "top or bottom row"}},
+      {"option labels too dark",
+       [](const fs::path& d) {
+         edit(d / "graphics/menu.bin", [](std::string& s) {
+           for (int y = 24; y < 200; ++y)
+             for (int x = 0; x < 237; ++x)
+               if (s[static_cast<size_t>(7 + y * 320 + x)] != 0) s[static_cast<size_t>(7 + y * 320 + x)] = 1;
+         });
+       },
+       {"graphics\\menu.bin: ", "option labels", "dark blue", "hard to read"}},
       {"game program missing",
        [](const fs::path& d) { fs::remove(d / "MAINGAME.EXE"); },
        {"MAINGAME.EXE: ", "missing", "error 53"}},

@@ -199,17 +199,26 @@ void checkOptionsScreens(Findings& findings) {
                                             " and the empty one " + at(kSliderLeft, sliderTop(1)) + "-" +
                                             at(kSliderLeft, sliderTop(1) + kSliderHeight - 1) +
                                             " are the same: the sliders would show no position");
+    // The screen shows the picture in the standard palette with colour 0 made dark blue.
+    Palette shown = defaultVgaPalette();
+    shown[0] = kOptionsBackground;
+    std::vector<uint8_t> labelInk;
     for (int row = 0; row < kOptionRows; ++row) {
       const int option = kRowOption[static_cast<size_t>(row)];
       if (option == 0) continue;
       bool label = false;
       for (int y = sliderTop(row) - 4; y <= sliderTop(row) + kSliderHeight; ++y)
-        for (int x = 0; x < kSliderLeft - 2; ++x) label = label || pixelOf(*menu, x, y) != 0;
+        for (int x = 0; x < kSliderLeft - 2; ++x)
+          if (pixelOf(*menu, x, y) != 0) label = true, labelInk.push_back(pixelOf(*menu, x, y));
       if (!label)
         findings.problem(kOptionsPicture, "row " + std::to_string(row) + " (option" + std::to_string(option) +
                                               ", slider at y " + std::to_string(sliderTop(row)) +
                                               ") has no label left of its slider");
     }
+    if (!labelInk.empty() && contrast(labelInk, shown, 0) < kReadableContrast)
+      findings.problem(kOptionsPicture, "the option labels differ from the dark blue background by only " +
+                                            std::to_string(static_cast<int>(contrast(labelInk, shown, 0))) +
+                                            " of 63 in brightness: hard to read");
   }
   checkedPicture(findings, kRecordingPicture);
 }
