@@ -242,6 +242,29 @@ TEST(MenuLabel, WipesIn64FramesDrawsInThe65thAndSweepsItsColumns) {
     }
 }
 
+TEST(Scroller, MovesOnePixelLeftEachFrameAndFlipsColumn299) {
+  const FrameRun r = runWithFrameDumps("", 3000, 12);
+  ASSERT_EQ(r.run.dump["ending"]["how"], "script-end") << r.run.stderrText;
+  int flipsSeen = 0;
+  for (size_t i = 0; i + 1 < r.frames.size(); ++i) {
+    const auto before = r.screen(i), after = r.screen(i + 1);
+    // Unless a new character enters at x 300 first, column 300 arrives at 299 flipped.
+    const bool noNewCharacter = r.frames[i]["mainMenu"]["pixelsLeft"].get<int>() > 0;
+    flipsSeen += noNewCharacter;
+    for (int y = kStripTop; y <= kStripTop + 16; ++y) {
+      for (int x = 15; x <= 298; ++x)
+        ASSERT_EQ(pixel(after, x, y), pixel(before, x + 1, y)) << i << ": " << x << "," << y;
+      if (noNewCharacter) {
+        EXPECT_EQ(pixel(after, kMarkerColumn, y), pixel(before, kMarkerColumn + 1, y) ^ 2)
+            << i << ": " << y;
+      }
+      // Column 319 is copied from itself, so it never changes.
+      EXPECT_EQ(pixel(after, 319, y), pixel(before, 319, y));
+    }
+  }
+  EXPECT_GT(flipsSeen, 5);
+}
+
 TEST(MenuKeys, UpOnTheFirstEntryDoesNothing) {
   const FrameRun r = runWithFrameDumps("1500 tap Up 300\n", 1450, 40);
   for (size_t i = 0; i < r.frames.size(); ++i) {
