@@ -68,7 +68,7 @@ constexpr int16_t kPlayGame = 0, kGameOptions = 1, kRecordingOptions = 2, kNameE
 constexpr int16_t kJingleTimeConstant = 211;
 constexpr int16_t kRecordingPauseSeconds = 2;
 
-// Set-up steps 1 to 6: song, mode, font, palette, picture, jingle.
+// The screen, in this order: song, mode, font, palette, title picture, jingle.
 void loadMenuScreen() {
   loadSong("pinapple.ztk");
   setScreenMode(ScreenMode::Graphics320x200);
@@ -93,7 +93,7 @@ int16_t fillScrollText() {
   return scrollLength;
 }
 
-// Step 9: the marker line, which stays visible, captured as the 1 x 17 marker column.
+// The marker line, which stays visible on the title, captured as the 1 x 17 marker column.
 void captureMarker(ByteBuffer marker) {
   drawLine(0, 0, 0, kMarkerHeight - 1, kMarkerColour);
   captureBlock(0, 0, 0, kMarkerHeight - 1, marker, 0);
