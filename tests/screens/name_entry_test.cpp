@@ -188,4 +188,17 @@ TEST(NameEntry, KeyTableIsClearedOnReturnAndTheMusicPlaysMeanwhile) {
   EXPECT_GT(fmWrites, 8);
 }
 
+TEST(NameEntry, TakesKeysAlreadyWaitingInTheBuffer) {
+  TempDir game;
+  writeFrontEndGame(game, "AB Z\r\n");
+  // The X ends the start-up screen's pause and stays in the BIOS buffer; the menu's keyboard
+  // component keeps every later key from it.
+  const BlimzRun run =
+      runBlimz(game.path(), {},
+               "1000 type \"x\"\n" + toNameEntry(3000, 2000) + "+1000 tap Enter\n+1000 end\n");
+  ASSERT_EQ(run.dump["ending"]["how"], "script-end") << run.stderrText;
+  EXPECT_EQ(run.dump["nameEntry"]["name"], "X");
+  EXPECT_EQ(run.dump["playerSettings"]["playerName"], "X");
+}
+
 }  // namespace
