@@ -126,6 +126,16 @@ TEST_F(DspPrimitives, WriteDspWaitsForTheReadyBit) {
   EXPECT_EQ(traceLines(), (std::vector<std::string>{"R 022C 7F", "W 022C 40"}));
 }
 
+TEST_F(DspPrimitives, WriteDspToAReadyDspTakesMicroseconds) {
+  FakeCard card;
+  for (int i = 0; i < 3; ++i) {
+    const int64_t startUs = platform::machine().clock.nowUs();
+    writeDsp(0xD1);
+    // Two clock reads and two port accesses: no wait of any kind.
+    EXPECT_LE(card.writes.back().atUs - startUs, 4) << i;
+  }
+}
+
 TEST_F(DspPrimitives, WriteDspToABusyDspWritesAfterHalfASecondOfTheClock) {
   FakeCard card;
   card.alwaysBusy = true;
