@@ -8,6 +8,7 @@
 #include "digital/memory_filler.h"
 #include "digital/sample_playback.h"
 #include "digital/sound_blaster.h"
+#include "digital/tone.h"
 #include "host/wav_capture.h"
 #include "platform/platform.h"
 #include "support/machine_fixture.h"
@@ -16,44 +17,9 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int kTonePeriodSamples = 20;
-
-std::string toneOf(int samples) {
-  std::string bytes(static_cast<size_t>(samples), '\0');
-  for (int i = 0; i < samples; ++i)
-    bytes[static_cast<size_t>(i)] = static_cast<char>(
-        128 + std::lround(100 * std::sin(2 * M_PI * (i + 0.5) / kTonePeriodSamples)));
-  return bytes;
-}
-
 int64_t now() { return platform::machine().clock.nowUs(); }
 
 int64_t frameAt(int64_t us) { return platform::SoundMixer::framesDueAt(us); }
-
-struct Heard {
-  int64_t firstFrame = -1, lastFrame = -1;
-  double frequencyHz = 0;
-};
-
-// The sounding stretch of frames [from, to) and its pitch by rising zero crossings.
-Heard listen(const std::vector<int16_t>& side, int64_t from, int64_t to) {
-  Heard h;
-  int64_t firstRise = -1, lastRise = -1, rises = 0;
-  to = std::min<int64_t>(to, static_cast<int64_t>(side.size()));
-  for (int64_t f = from; f < to; ++f) {
-    if (side[f] == 0) continue;
-    if (h.firstFrame < 0) h.firstFrame = f;
-    h.lastFrame = f;
-    if (f > from && side[f - 1] < 0 && side[f] > 0) {
-      if (firstRise < 0) firstRise = f;
-      lastRise = f;
-      ++rises;
-    }
-  }
-  if (rises > 1)
-    h.frequencyHz = double(rises - 1) * platform::kMixRate / double(lastRise - firstRise);
-  return h;
-}
 
 class SampleSound : public MachineTest {
  protected:
@@ -150,9 +116,7 @@ TEST_F(SampleSound, WavCaptureHoldsBothRatesOneAfterTheOther) {
   }
   const std::string file = readFile(wavPath);
   ASSERT_GT(file.size(), 44u);
-  std::vector<int16_t> left;
-  for (size_t at = 44; at + 4 <= file.size(); at += 4)
-    left.push_back(static_cast<int16_t>(uint8_t(file[at]) | uint8_t(file[at + 1]) << 8));
+  const std::vector<int16_t> left = wavLeft(file);
   EXPECT_EQ(left.size(), capture->left.size());
   const int64_t half = frameAt(500000);
   const Heard fast = listen(left, 0, half),
