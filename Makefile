@@ -17,11 +17,15 @@ build-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBLIMZ_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-# The demo data set is made again whenever the generator is newer than it.
+# The demo data set is made again whenever the generator is newer than it; the player's
+# user.cfg (written by the options and name entry) survives that.
 $(DEMO)/.made: build
 	@if [ -x $(BUILD)/tools/blimztool ]; then \
 	  if [ ! -f $@ ] || [ $(BUILD)/tools/blimztool -nt $@ ]; then \
-	    rm -rf $(DEMO) && $(BUILD)/tools/blimztool mkdemo $(DEMO) && touch $@; fi; \
+	    rm -f $(BUILD)/user.cfg.kept; \
+	    if [ -f $(DEMO)/user.cfg ]; then cp -p $(DEMO)/user.cfg $(BUILD)/user.cfg.kept; fi; \
+	    rm -rf $(DEMO) && $(BUILD)/tools/blimztool mkdemo $(DEMO) && touch $@ && \
+	    if [ -f $(BUILD)/user.cfg.kept ]; then mv $(BUILD)/user.cfg.kept $(DEMO)/user.cfg; fi; fi; \
 	else mkdir -p $(DEMO); fi
 
 run: build $(DEMO)/.made
