@@ -13,6 +13,7 @@
 #include "screen/bitmap_font.h"
 #include "screen/intro.h"
 #include "screen/screen_services.h"
+#include "screens/game_options.h"
 #include "screens/main_menu.h"
 #include "screens/name_entry.h"
 #include "settings/player_settings.h"
@@ -44,6 +45,7 @@ void createSharedTables() {
   resetStartupScreen();
   resetMainMenu();
   resetNameEntry();
+  resetGameOptions();
 }
 
 void errorTrap(int16_t code) {
