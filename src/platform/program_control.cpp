@@ -39,7 +39,8 @@ std::optional<std::string> firstBytes(const std::filesystem::path& path) {
 }
 
 // One pass from left to right, so that a filled-in text is never searched again.
-std::string filledIn(const std::string& word, const std::string& program, const std::string& directory) {
+std::string filledIn(const std::string& word, const std::string& program,
+                     const std::string& directory) {
   std::string out;
   for (size_t i = 0; i < word.size();) {
     if (word.compare(i, std::strlen(kProgramPlaceholder), kProgramPlaceholder) == 0) {
@@ -62,7 +63,8 @@ std::string filledIn(const std::string& word, const std::string& program, const 
 
 // The game command's words with the placeholders filled in; the program file is added as
 // the last word when no word names it. Each filled-in text stays inside its own word.
-std::vector<std::string> commandArguments(const std::string& command, const std::filesystem::path& program,
+std::vector<std::string> commandArguments(const std::string& command,
+                                          const std::filesystem::path& program,
                                           const std::filesystem::path& directory) {
   const auto words = splitCommandWords(command);
   if (!words) cannotStart("unusable --game-command: " + command);
@@ -101,7 +103,8 @@ std::optional<std::vector<std::string>> splitCommandWords(const std::string& com
       i = end;
     } else if (c == '"') {
       for (++i; i < command.size() && command[i] != '"'; ++i) {
-        if (command[i] == '\\' && i + 1 < command.size() && std::strchr("\"\\$`", command[i + 1])) ++i;
+        if (command[i] == '\\' && i + 1 < command.size() && std::strchr("\"\\$`", command[i + 1]))
+          ++i;
         word += command[i];
       }
       if (i == command.size()) return std::nullopt;
@@ -125,7 +128,8 @@ std::optional<std::filesystem::path> findCommand(const std::string& word) {
   size_t start = 0;
   for (;;) {
     const size_t end = dirs.find(':', start);
-    const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string dir =
+        dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
     const std::filesystem::path candidate = std::filesystem::path(dir.empty() ? "." : dir) / word;
     if (isExecutableFile(candidate)) return candidate;
     if (end == std::string::npos) return std::nullopt;
@@ -138,7 +142,8 @@ LaunchPlan planLaunch(const std::filesystem::path& programFile, const MachineCon
   // The started program runs in the game directory, so every name it is given is absolute.
   plan.directory = std::filesystem::absolute(config.gameDir);
   const std::filesystem::path program = std::filesystem::absolute(programFile);
-  for (const auto& [name, value] : config.environment) plan.environment.push_back(name + "=" + value);
+  for (const auto& [name, value] : config.environment)
+    plan.environment.push_back(name + "=" + value);
 
   const auto head = firstBytes(program);
   if (!head) cannotStart(program.string() + " cannot be read");
@@ -148,9 +153,10 @@ LaunchPlan planLaunch(const std::filesystem::path& programFile, const MachineCon
     } else if (findCommand(kDosEmulator)) {
       plan.arguments = {kDosEmulator, program.string()};
     } else {
-      cannotStart(program.string() +
-                  " is a DOS program: start it through a DOS emulator with --game-command CMD "
-                  "(for example --game-command 'dosbox {exe}'; {dir} stands for the game directory)");
+      cannotStart(
+          program.string() +
+          " is a DOS program: start it through a DOS emulator with --game-command CMD "
+          "(for example --game-command 'dosbox {exe}'; {dir} stands for the game directory)");
     }
     if (!findCommand(plan.arguments.front())) cannotStart("cannot run " + plan.arguments.front());
   } else {
@@ -162,7 +168,8 @@ LaunchPlan planLaunch(const std::filesystem::path& programFile, const MachineCon
 
 std::string execLaunch(const LaunchPlan& plan) {
   if (plan.arguments.empty()) return "nothing to start";
-  if (::chdir(plan.directory.c_str()) != 0) return plan.directory.string() + ": " + std::strerror(errno);
+  if (::chdir(plan.directory.c_str()) != 0)
+    return plan.directory.string() + ": " + std::strerror(errno);
   std::vector<char*> argv, envp;
   for (const auto& a : plan.arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);

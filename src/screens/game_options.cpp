@@ -90,23 +90,27 @@ struct OptionBuffers {
 int16_t positionFromValue(const SliderRow& r, int16_t value) {
   const int32_t position = r.scale == Scale::Times ? int32_t{value} * r.factor : value / r.factor;
   return static_cast<int16_t>(std::clamp<int32_t>(position, std::numeric_limits<int16_t>::min(),
-                                                   std::numeric_limits<int16_t>::max()));
+                                                  std::numeric_limits<int16_t>::max()));
 }
 
 int16_t valueFromPosition(const SliderRow& r, int16_t position) {
   return static_cast<int16_t>(r.scale == Scale::Times ? position / r.factor : position * r.factor);
 }
 
-int16_t sliderY(int16_t row) { return static_cast<int16_t>(kRowPitch * row + kSliderBelowCursor + kFirstRowY); }
+int16_t sliderY(int16_t row) {
+  return static_cast<int16_t>(kRowPitch * row + kSliderBelowCursor + kFirstRowY);
+}
 
 void drawSlider(OptionBuffers& buffers, int16_t row, int16_t position) {
   if (position < kLowestDrawnPosition) raiseError(kIllegalFunctionCall);
   const int16_t y = sliderY(row);
   for (int32_t i = position + 1; i < kSliderColumns; ++i)
-    drawBlock(static_cast<int16_t>(kSliderX + i), y, buffers.emptyPiece.bytes(), 0, DrawAction::Copy);
+    drawBlock(static_cast<int16_t>(kSliderX + i), y, buffers.emptyPiece.bytes(), 0,
+              DrawAction::Copy);
   // A position beyond 80 runs past x 319: drawBlock refuses that column with 5.
   for (int32_t i = 0; i <= position; ++i)
-    drawBlock(static_cast<int16_t>(kSliderX + i), y, buffers.filledPiece.bytes(), 0, DrawAction::Copy);
+    drawBlock(static_cast<int16_t>(kSliderX + i), y, buffers.filledPiece.bytes(), 0,
+              DrawAction::Copy);
 }
 
 const SliderRow* sliderOfRow(int16_t row, int16_t& index) {
@@ -157,7 +161,8 @@ void runFrames(OptionBuffers& buffers) {
     if (keyTable[kKeyUp] != 0) cursorStep = -1;
     if (cursorStep == 0 && (keyTable[kKeyLeft] != 0 || keyTable[kKeyRight] != 0))
       changeValue(buffers, static_cast<int16_t>((cursorY - kFirstRowY) / kRowPitch));
-    cursorY = std::clamp<int16_t>(static_cast<int16_t>(cursorY + cursorStep), kFirstRowY, kLastRowY);
+    cursorY =
+        std::clamp<int16_t>(static_cast<int16_t>(cursorY + cursorStep), kFirstRowY, kLastRowY);
     waitVerticalRetrace();
     drawCursor(buffers);
     if (keyTable[kKeyEsc] == 1) return;
@@ -170,7 +175,8 @@ void runOptionsScreen() {
   clearScreen();
   restoreDefaultPalette();
   for (size_t i = 0; i < kSliderRows.size(); ++i)
-    sliderPositions[static_cast<int>(i)] = positionFromValue(kSliderRows[i], playerSettings.*kSliderRows[i].option);
+    sliderPositions[static_cast<int>(i)] =
+        positionFromValue(kSliderRows[i], playerSettings.*kSliderRows[i].option);
   loadSong("opt-x.ztk");
   OptionBuffers buffers;
   clearScreen();
@@ -189,7 +195,8 @@ void runOptionsScreen() {
   runFrames(buffers);
 
   for (size_t i = 0; i < kSliderRows.size(); ++i)
-    playerSettings.*kSliderRows[i].option = valueFromPosition(kSliderRows[i], sliderPositions[static_cast<int>(i)]);
+    playerSettings.*kSliderRows[i].option =
+        valueFromPosition(kSliderRows[i], sliderPositions[static_cast<int>(i)]);
   if (playerSettings.option1 == 0) playerSettings.startCash = kFreeStartCash;
 }
 

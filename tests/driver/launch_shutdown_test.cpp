@@ -64,7 +64,8 @@ TEST_F(EndingsTest, ShutdownWaitsForHeldKeysThenRemovesTheComponentAndQuietensTh
     m.keyboard.press(kKeyA);
     const int64_t releaseUs = nowUs() + 300000;
     bool installedWhileHeld = false;
-    m.clock.schedule(releaseUs - 1000, [&] { installedWhileHeld = platform::machine().keyboard.handlerInstalled(); });
+    m.clock.schedule(releaseUs - 1000,
+                     [&] { installedWhileHeld = platform::machine().keyboard.handlerInstalled(); });
     m.clock.schedule(releaseUs, [] { platform::machine().keyboard.release(kKeyA); });
     startTrace();
     const auto end = endingOf([] { shutdown(); });
@@ -74,7 +75,8 @@ TEST_F(EndingsTest, ShutdownWaitsForHeldKeysThenRemovesTheComponentAndQuietensTh
     EXPECT_GE(nowUs(), releaseUs);
     EXPECT_TRUE(installedWhileHeld);
     EXPECT_FALSE(m.keyboard.handlerInstalled());
-    for (int reg = 0; reg <= 0xF4; ++reg) EXPECT_EQ(m.opl2.reg(static_cast<uint8_t>(reg)), 0) << reg;
+    for (int reg = 0; reg <= 0xF4; ++reg)
+      EXPECT_EQ(m.opl2.reg(static_cast<uint8_t>(reg)), 0) << reg;
     const auto trace = traceLines();
     const bool speakerOff = std::find(trace.begin(), trace.end(), "W 022C D3") != trace.end() &&
                             std::find(trace.begin(), trace.end(), "W 0020 20") != trace.end();
@@ -107,7 +109,8 @@ TEST_F(EndingsTest, FarewellSaysGoodbyeOnAFreshTextScreenAndPlaysItsSampleWhenSo
     auto& vga = vgaAdapter();
     EXPECT_EQ(vga.mode(), ScreenMode::Text80x25);
     std::string row1;
-    for (int c = 0; c < 80; ++c) row1 += static_cast<char>(vga.text[static_cast<size_t>(c)].character);
+    for (int c = 0; c < 80; ++c)
+      row1 += static_cast<char>(vga.text[static_cast<size_t>(c)].character);
     EXPECT_EQ(row1, "Until next time..." + std::string(62, ' '));
     for (int c = 0; c < 80; ++c) EXPECT_EQ(vga.text[static_cast<size_t>(80 + c)].character, ' ');
     EXPECT_EQ(textState.row, 3);

@@ -37,7 +37,8 @@ TEST(SplitCommandWords, QuotesAsAShellButExpandsNothing) {
       {"emu \"open", std::nullopt},
       {"emu \\", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(platform::splitCommandWords(c.command), c.words) << c.command;
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::splitCommandWords(c.command), c.words) << c.command;
 }
 
 // PATH set for one test and put back afterwards.
@@ -115,7 +116,8 @@ TEST_F(LaunchPlanTest, DosProgramGoesThroughTheGameCommandWithItsPlaceholders) {
       {e + " {dir}/{exe}{exe}", {e, d + "/" + p + p}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(platform::planLaunch(program, configWith(c.command)).arguments, c.arguments) << c.command;
+    EXPECT_EQ(platform::planLaunch(program, configWith(c.command)).arguments, c.arguments)
+        << c.command;
   }
   EXPECT_EQ(planError(program, (dir.path() / "bin/missing").string() + " {exe}"), 75);
 
@@ -124,7 +126,8 @@ TEST_F(LaunchPlanTest, DosProgramGoesThroughTheGameCommandWithItsPlaceholders) {
   const auto oddProgram = dir.write("{dir}{exe}/MAINGAME.EXE", dosProgram);
   platform::MachineConfig config = configWith(e + " {exe} {dir}");
   config.gameDir = odd;
-  EXPECT_EQ(platform::planLaunch(oddProgram, config).arguments, (Words{e, oddProgram.string(), odd.string()}));
+  EXPECT_EQ(platform::planLaunch(oddProgram, config).arguments,
+            (Words{e, oddProgram.string(), odd.string()}));
   EXPECT_EQ(planError(program, "emu 'open"), 75);
 }
 
@@ -136,7 +139,8 @@ TEST_F(LaunchPlanTest, DosProgramWithoutCommandUsesAnEmulatorOnThePathOrIs75) {
   }
   executable("bin/dosbox", "#!/bin/sh\n");
   PathFor path((dir.path() / "none").string() + ":" + (dir.path() / "bin").string());
-  EXPECT_EQ(platform::planLaunch(program, configWith("")).arguments, (Words{"dosbox", program.string()}));
+  EXPECT_EQ(platform::planLaunch(program, configWith("")).arguments,
+            (Words{"dosbox", program.string()}));
 }
 
 TEST_F(LaunchPlanTest, StartInPlaceFindsTheFileInAnyCaseAndEndsTheRun) {
@@ -171,18 +175,19 @@ TEST_F(LaunchPlanTest, ExecPassesEveryWordAsItIsWithNoShellBetween) {
   // A game directory whose name would do things if a shell ever read it.
   const std::filesystem::path game = dir.path() / "odd dir;touch pwned;$(touch pwned2)";
   std::filesystem::create_directories(game);
-  const auto recorder = executable("bin/record",
-                                   "#!/bin/sh\n"
-                                   "printf '%s|' \"$(pwd)\" \"$BLASTER\" \"$#\" \"$@\" > \"$(pwd)/record.txt\"\n"
-                                   "exit 7\n");
+  const auto recorder =
+      executable("bin/record",
+                 "#!/bin/sh\n"
+                 "printf '%s|' \"$(pwd)\" \"$BLASTER\" \"$#\" \"$@\" > \"$(pwd)/record.txt\"\n"
+                 "exit 7\n");
   const auto program = game / "MAINGAME.EXE";
   dir.write(std::filesystem::relative(program, dir.path()).string(), dosProgram);
   platform::MachineConfig config = configWith(recorder.string() + " -c 'mount c {dir}' {exe}");
   config.gameDir = game;
   const auto plan = platform::planLaunch(program, config);
   EXPECT_EQ(statusOfExec(plan), 7);
-  EXPECT_EQ(readFile(game / "record.txt"),
-            game.string() + "|A220 I7 D1 T4|3|-c|mount c " + game.string() + "|" + program.string() + "|");
+  EXPECT_EQ(readFile(game / "record.txt"), game.string() + "|A220 I7 D1 T4|3|-c|mount c " +
+                                               game.string() + "|" + program.string() + "|");
   EXPECT_FALSE(std::filesystem::exists(game / "pwned"));
   EXPECT_FALSE(std::filesystem::exists(game / "pwned2"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "pwned"));

@@ -40,7 +40,8 @@ std::string menuPicture() {
   return sheet.imageFile();
 }
 
-const std::string kSong = std::string("This is Zonkotrack!") + std::string(2, '\0') + std::string(2, '\0');
+const std::string kSong =
+    std::string("This is Zonkotrack!") + std::string(2, '\0') + std::string(2, '\0');
 
 struct Frame {
   int cursorY = -1;
@@ -76,7 +77,8 @@ class FrameProbe : public platform::HostLink {
     const int index = static_cast<int>(frames.size());
     frames.push_back(f);
     leaveSentinels(f.cursorY);
-    for (auto [k, end] = keys_.equal_range(index); k != end; ++k) keyTable[k->second.first] = k->second.second;
+    for (auto [k, end] = keys_.equal_range(index); k != end; ++k)
+      keyTable[k->second.first] = k->second.second;
   }
 
   std::vector<Frame> frames;
@@ -90,12 +92,15 @@ class FrameProbe : public platform::HostLink {
 
  private:
   void leaveSentinels(int cursorY) {
-    for (auto [x, y] : {std::pair{kSliderX + kColumns - 1, sliderY(row_)}, std::pair{kMarkerX, cursorY + kMarkerRow}}) {
+    for (auto [x, y] : {std::pair{kSliderX + kColumns - 1, sliderY(row_)},
+                        std::pair{kMarkerX, cursorY + kMarkerRow}}) {
       if (pixel(x, y) != kSentinel) covered_[{x, y}] = pixel(x, y);
       pixel(x, y) = kSentinel;
     }
   }
-  static uint8_t& pixel(int x, int y) { return vgaAdapter().videoMemory[static_cast<size_t>(y * 320 + x)]; }
+  static uint8_t& pixel(int x, int y) {
+    return vgaAdapter().videoMemory[static_cast<size_t>(y * 320 + x)];
+  }
   static int findCursor() {
     for (int y = 0; y < 200; ++y)
       if (pixel(kMarkerX, y) == kMarker || pixel(kMarkerX, y) == kSentinel) return y - kMarkerRow;
@@ -132,7 +137,9 @@ class GameOptionsTest : public MachineTest {
     probe_->removeSentinels();
     return *probe_;
   }
-  static int pixelAt(int x, int y) { return vgaAdapter().videoMemory[static_cast<size_t>(y * 320 + x)]; }
+  static int pixelAt(int x, int y) {
+    return vgaAdapter().videoMemory[static_cast<size_t>(y * 320 + x)];
+  }
   // The slider of a row as drawn: 'F' filled, 'E' empty, '.' anything else.
   static std::string sliderColumns(int row) {
     std::string s;
@@ -161,17 +168,17 @@ struct Scale {
 
 // Every row with an option, with values inside and outside its range.
 const Scale kScales[] = {
-    {0, &PlayerSettings::option1, 3, 30, 3},    {0, &PlayerSettings::option1, 5, 50, 5},
-    {1, &PlayerSettings::option2, 1, 50, 1},    {2, &PlayerSettings::option3, 0, 0, 0},
-    {3, &PlayerSettings::option4, 7, 35, 7},    {3, &PlayerSettings::option4, 10, 50, 10},
-    {6, &PlayerSettings::option5, 1, 50, 1},    {7, &PlayerSettings::option6, 1, 50, 1},
-    {8, &PlayerSettings::option7, 1, 50, 1},    {9, &PlayerSettings::option8, 100, 6, 96},
+    {0, &PlayerSettings::option1, 3, 30, 3},     {0, &PlayerSettings::option1, 5, 50, 5},
+    {1, &PlayerSettings::option2, 1, 50, 1},     {2, &PlayerSettings::option3, 0, 0, 0},
+    {3, &PlayerSettings::option4, 7, 35, 7},     {3, &PlayerSettings::option4, 10, 50, 10},
+    {6, &PlayerSettings::option5, 1, 50, 1},     {7, &PlayerSettings::option6, 1, 50, 1},
+    {8, &PlayerSettings::option7, 1, 50, 1},     {9, &PlayerSettings::option8, 100, 6, 96},
     {9, &PlayerSettings::option8, 800, 50, 800}, {9, &PlayerSettings::option8, 15, 0, 0},
-    {10, &PlayerSettings::option9, 33, 33, 33}, {11, &PlayerSettings::option10, 1, 50, 1},
-    {12, &PlayerSettings::option11, 1, 50, 1},  {13, &PlayerSettings::option12, 2, 50, 2},
-    {13, &PlayerSettings::option12, 1, 25, 1},  {16, &PlayerSettings::option13, 1, 50, 1},
-    {16, &PlayerSettings::option13, 0, 0, 0},   {1, &PlayerSettings::option2, -1, -50, -1},
-    {10, &PlayerSettings::option9, 80, 80, 80}, {0, &PlayerSettings::option1, -24, -240, -24},
+    {10, &PlayerSettings::option9, 33, 33, 33},  {11, &PlayerSettings::option10, 1, 50, 1},
+    {12, &PlayerSettings::option11, 1, 50, 1},   {13, &PlayerSettings::option12, 2, 50, 2},
+    {13, &PlayerSettings::option12, 1, 25, 1},   {16, &PlayerSettings::option13, 1, 50, 1},
+    {16, &PlayerSettings::option13, 0, 0, 0},    {1, &PlayerSettings::option2, -1, -50, -1},
+    {10, &PlayerSettings::option9, 80, 80, 80},  {0, &PlayerSettings::option1, -24, -240, -24},
 };
 
 TEST_F(GameOptionsTest, EachRowShowsItsValueOnItsScaleAndTurnsItBackAtExit) {
@@ -239,7 +246,9 @@ TEST_F(GameOptionsTest, HeldKeysKeepMovingAndStopAtTheEnds) {
   };
   const Case cases[] = {
       {"up at row 0", {{kUp, 1}}, {0}},
-      {"down to row 16 and on", {{kDown, 1}}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+      {"down to row 16 and on",
+       {{kDown, 1}},
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
       {"up and down together move up", {{kDown, 1}, {kUp, 40}}, {0, 1, 2, 3, 2, 1, 0}},
   };
   for (const Case& c : cases) {
@@ -292,17 +301,35 @@ TEST_F(GameOptionsTest, ChangeSlidesOneColumnAFrameWithBothEnds) {
     int16_t exitValue;
   };
   const Case cases[] = {
-      {"option1 right 20 to 30 in 11 frames", 0, &PlayerSettings::option1, 2, {kRight}, range(20, 30), 3},
+      {"option1 right 20 to 30 in 11 frames",
+       0,
+       &PlayerSettings::option1,
+       2,
+       {kRight},
+       range(20, 30),
+       3},
       {"option4 right by 5", 3, &PlayerSettings::option4, 4, {kRight}, range(20, 25), 5},
       {"option9 left", 10, &PlayerSettings::option9, 7, {kLeft}, range(7, 6), 6},
       {"toggle right 0 to 50", 1, &PlayerSettings::option2, 0, {kRight}, range(0, 50), 1},
       {"toggle left 50 to 0", 1, &PlayerSettings::option2, 1, {kLeft}, range(50, 0), 0},
-      {"left and right act as left", 13, &PlayerSettings::option12, 1, {kLeft, kRight}, range(25, 0), 0},
+      {"left and right act as left",
+       13,
+       &PlayerSettings::option12,
+       1,
+       {kLeft, kRight},
+       range(25, 0),
+       0},
       {"right at 50 changes nothing", 0, &PlayerSettings::option1, 5, {kRight}, {}, 5},
       {"left at 0 changes nothing", 9, &PlayerSettings::option8, 0, {kLeft}, {}, 0},
       {"toggle right at 50 changes nothing", 16, &PlayerSettings::option13, 1, {kRight}, {}, 1},
       // Negative positions show no filled column: 50 frames of none, then column 0.
-      {"below 0 steps up to 0", 0, &PlayerSettings::option1, -5, {kLeft}, withZero(std::vector<int>(50, -1)), 0},
+      {"below 0 steps up to 0",
+       0,
+       &PlayerSettings::option1,
+       -5,
+       {kLeft},
+       withZero(std::vector<int>(50, -1)),
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -418,7 +445,8 @@ TEST_F(GameOptionsTest, StartCashIsSetOnlyWhenOption1IsZeroAtExit) {
     bool rightOnRow0;
     int32_t cashAfter;
   };
-  const Case cases[] = {{0, 0, false, 5000000}, {3, 0, false, 0}, {3, 1234, false, 1234}, {0, 77, true, 77}};
+  const Case cases[] = {
+      {0, 0, false, 5000000}, {3, 0, false, 0}, {3, 1234, false, 1234}, {0, 77, true, 77}};
   for (const Case& c : cases) {
     makeMachine({});
     playerSettings = PlayerSettings{};
@@ -441,11 +469,11 @@ TEST_F(GameOptionsTest, PositionsThatCannotBeDrawnEndWith5) {
     int16_t code;
   };
   const Case cases[] = {
-      {&PlayerSettings::option9, 80, 0},     // last filled column at x 319
-      {&PlayerSettings::option9, 81, 5},     // one beyond the right edge
-      {&PlayerSettings::option1, -24, 0},    // empty columns from x 0
-      {&PlayerSettings::option9, -241, 5},   // would start left of the screen
-      {&PlayerSettings::option1, 4000, 5},   // beyond 16 bits
+      {&PlayerSettings::option9, 80, 0},    // last filled column at x 319
+      {&PlayerSettings::option9, 81, 5},    // one beyond the right edge
+      {&PlayerSettings::option1, -24, 0},   // empty columns from x 0
+      {&PlayerSettings::option9, -241, 5},  // would start left of the screen
+      {&PlayerSettings::option1, 4000, 5},  // beyond 16 bits
       {&PlayerSettings::option1, -4000, 5},
   };
   for (const Case& c : cases) {
