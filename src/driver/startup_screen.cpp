@@ -169,6 +169,10 @@ void runStartupScreen() {
     // The carriage return leaves row 5 empty and starts the text on row 6.
     printText("\rBlimz Tobbles Initialised!", true);
     pauseSeconds(kStartupPauseSeconds);
+    // The key that cut the pause short stays in the BIOS buffer; left there, the name entry
+    // would take it as typed (an Enter would end it at once with an empty name).
+    while (!readTypedKey().empty()) {
+    }
   }
   closeAllFiles();
   // A chip that did not answer the first test gets a second chance.

@@ -175,6 +175,9 @@ TEST_F(StartupScreenTest, KeyEndsThePauseAtOnce) {
   EXPECT_GE(endUs, 1000000);
   EXPECT_LT(endUs, 1200000);
   EXPECT_EQ(trimmedRow(dump, 6), "Blimz Tobbles Initialised!");
+  // Nothing of it is left for the name entry to read.
+  removeKeyboardModule();
+  EXPECT_EQ(readTypedKey(), "");
 }
 
 TEST_F(StartupScreenTest, SettingsFromUserConfigAndWhatReplacesThem) {
@@ -377,14 +380,17 @@ TEST_P(StartupFailureRun, EndsOnTheTrapScreen) {
   EXPECT_EQ(run.dump["ending"]["errorCode"], GetParam().errorCode);
   const std::string code = std::to_string(GetParam().errorCode);
   EXPECT_EQ(trimmedRow(run.dump, 1), "Some Stupid Error : # " + code);
-  EXPECT_EQ(screenRow(run.dump, 1).substr(0, 25), "Some Stupid Error : # " + code + " ");
+  const std::string message = "Some Stupid Error : # " + code + " ";
+  EXPECT_EQ(screenRow(run.dump, 1).substr(0, message.size()), message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, StartupFailureRun,
     ::testing::Values(FailedRun{"errorTexts79", "data/errs.txt", errorTextLines(79), 62},
                       FailedRun{"userConfigMissing", "user.cfg", "", 53},
-                      FailedRun{"userConfigShort", "user.cfg", "Ann\r\n 1 \r\n", 62}),
+                      FailedRun{"userConfigShort", "user.cfg", "Ann\r\n 1 \r\n", 62},
+                      FailedRun{"userConfigOverflow", "user.cfg", "Ann\r\n 32768 \r\n" + previousUserConfig(), 6},
+                      FailedRun{"keyboardModuleMissing", "data/keyb.prg", "", 53}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
