@@ -168,11 +168,8 @@ void runStartupScreen() {
     playSample(kStartupSample, kStartupSampleTimeConstant);
     // The carriage return leaves row 5 empty and starts the text on row 6.
     printText("\rBlimz Tobbles Initialised!", true);
+    // A key that cuts the pause short stays in the BIOS buffer, for the name entry to take.
     pauseSeconds(kStartupPauseSeconds);
-    // The key that cut the pause short stays in the BIOS buffer; left there, the name entry
-    // would take it as typed (an Enter would end it at once with an empty name).
-    while (!readTypedKey().empty()) {
-    }
   }
   closeAllFiles();
   // A chip that did not answer the first test gets a second chance.

@@ -175,9 +175,9 @@ TEST_F(StartupScreenTest, KeyEndsThePauseAtOnce) {
   EXPECT_GE(endUs, 1000000);
   EXPECT_LT(endUs, 1200000);
   EXPECT_EQ(trimmedRow(dump, 6), "Blimz Tobbles Initialised!");
-  // Nothing of it is left for the name entry to read.
+  // The key stays waiting in the BIOS buffer.
   removeKeyboardModule();
-  EXPECT_EQ(readTypedKey(), "");
+  EXPECT_EQ(readTypedKey(), "\r");
 }
 
 TEST_F(StartupScreenTest, SettingsFromUserConfigAndWhatReplacesThem) {
