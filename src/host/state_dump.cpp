@@ -14,6 +14,7 @@
 #include "platform/cp437.h"
 #include "platform/machine.h"
 #include "screen/screen_services.h"
+#include "screens/game_options.h"
 #include "screens/main_menu.h"
 #include "screens/name_entry.h"
 #include "settings/player_settings.h"
@@ -141,6 +142,11 @@ std::string stateDumpJson(const platform::RunEnded& ending) {
                       {"selectedItem", mainMenuState.selectedItem}};
   dump["nameEntry"] = {{"name", platform::cp437ToUtf8(nameEntryState.name)},
                        {"nameWidth", nameEntryState.nameWidth}};
+  json sliders = json::array();
+  for (int i = 0; i <= 12; ++i) sliders.push_back(gameOptionsState.sliderPositions[i]);
+  dump["gameOptions"] = {{"sliderPositions", sliders},
+                         {"cursorY", gameOptionsState.cursorY},
+                         {"cursorStep", gameOptionsState.cursorStep}};
   return dump.dump();
 }
 

@@ -16,6 +16,8 @@
 #include "screens/screen_buffer.h"
 #include "settings/player_settings.h"
 
+GameOptionsState gameOptionsState;
+
 namespace {
 
 constexpr int16_t kIllegalFunctionCall = 5;
@@ -75,9 +77,9 @@ constexpr std::array<SliderRow, 13> kSliderRows = {{
     {16, &PlayerSettings::option13, Scale::Times, 50, Change::Toggle, 0},
 }};
 
-Table<int16_t, 0, 12> sliderPositions;
-int16_t cursorY = kFirstRowY;
-int16_t cursorStep = 0;
+auto& sliderPositions = gameOptionsState.sliderPositions;
+int16_t& cursorY = gameOptionsState.cursorY;
+int16_t& cursorStep = gameOptionsState.cursorStep;
 
 struct OptionBuffers {
   ScreenBuffer cursorBlock{kCursorBlockWords};
@@ -200,8 +202,4 @@ void runOptionsScreen() {
   if (playerSettings.option1 == 0) playerSettings.startCash = kFreeStartCash;
 }
 
-void resetGameOptions() {
-  sliderPositions.fill(0);
-  cursorY = kFirstRowY;
-  cursorStep = 0;
-}
+void resetGameOptions() { gameOptionsState = GameOptionsState{}; }

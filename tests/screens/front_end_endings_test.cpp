@@ -42,13 +42,17 @@ std::string numberLine(int32_t value) {
   return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " \r\n";
 }
 
-// user.cfg with a name and option1; everything else 0, music on, the ports of A220 D1.
-std::string userConfig(const std::string& name, int16_t option1) {
-  std::string text = name + "\r\n" + numberLine(option1);
-  for (int i = 0; i < 12; ++i) text += numberLine(0);
+// user.cfg with a name and the options; everything else 0, music on, the ports of A220 D1.
+std::string userConfig(const std::string& name, const std::vector<int16_t>& options) {
+  std::string text = name + "\r\n";
+  for (size_t i = 0; i < 13; ++i) text += numberLine(i < options.size() ? options[i] : 0);
   text += numberLine(0) + numberLine(0) + numberLine(0) + numberLine(1);
   for (int port : {7, 1, 544, 131, 3, 2}) text += numberLine(port);
   return text;
+}
+
+std::string userConfig(const std::string& name, int16_t option1) {
+  return userConfig(name, std::vector<int16_t>{option1});
 }
 
 class FrontEndEndings : public ::testing::Test {
@@ -120,6 +124,38 @@ TEST_F(FrontEndEndings, OptionsChangedOnTheWayAreSavedAtLaunch) {
   EXPECT_EQ(cfg[1], " 1 ");
   // option1 is 1 when the options screen is left, so no free start cash.
   EXPECT_EQ(cfg[14], " 0 ");
+}
+
+TEST_F(FrontEndEndings, OptionsScreenShowsTheSavedValuesOnTheirScalesAndTurnsThemBack) {
+  game.write("user.cfg", userConfig("", {3, 1, 0, 7, 0, 1, 0, 100, 33, 0, 1, 2, 1}));
+  const BlimzRun run = runGame({"--sb=off"},
+                               "1500 tap Down\n3000 press Space\n3400 release Space\n"
+                               "5000 dump " +
+                                   (game.path() / "entered.json").string() +
+                                   "\n"
+                                   "5100 tap Down 30\n"
+                                   "6000 dump " +
+                                   (game.path() / "moved.json").string() +
+                                   "\n"
+                                   "6500 tap Esc 20\n9000 end\n");
+  EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+  const auto entered = readDump((game.path() / "entered.json").string());
+  EXPECT_EQ(entered["gameOptions"]["sliderPositions"],
+            nlohmann::json::array({30, 50, 0, 35, 0, 50, 0, 6, 33, 0, 50, 50, 50}));
+  EXPECT_EQ(entered["gameOptions"]["cursorY"], 24);
+  EXPECT_EQ(entered["palette"][0], nlohmann::json::array({0, 0, 12}));
+  const auto moved = readDump((game.path() / "moved.json").string());
+  EXPECT_EQ(moved["gameOptions"]["cursorY"], 34);
+  EXPECT_EQ(moved["gameOptions"]["cursorStep"], 0);
+  // Values change only on leaving; option8 comes back as 96.
+  EXPECT_EQ(moved["playerSettings"]["option8"], 100);
+  const auto& settings = run.dump["playerSettings"];
+  EXPECT_EQ(settings["option1"], 3);
+  EXPECT_EQ(settings["option4"], 7);
+  EXPECT_EQ(settings["option8"], 96);
+  EXPECT_EQ(settings["option9"], 33);
+  EXPECT_EQ(settings["option12"], 2);
+  EXPECT_EQ(settings["startCash"], 0);
 }
 
 TEST_F(FrontEndEndings, DosGameGoesThroughTheGameCommandWithNoShell) {
