@@ -109,11 +109,9 @@ bool dmaChannelOnFirstController(int16_t dmaChannel) { return dmaChannel >= 0 &&
 
 void writeDsp(int16_t value) {
   const float t0 = timeOfDay();
-  // After half a second of a busy DSP the byte goes out regardless. The status is read before
-  // the clock is read again: two clock reads in a row look like an idle wait to the platform,
-  // which would then move time on to its next event before a byte that is due at once.
-  while ((readPort(cardPort(kDspWritePort)) & kStatusBit) != 0) {
-    if (std::fabs(timeOfDay() - t0) >= kWriteTimeoutSeconds) break;
+  // After half a second of a busy DSP the byte goes out regardless.
+  while (std::fabs(timeOfDay() - t0) < kWriteTimeoutSeconds) {
+    if ((readPort(cardPort(kDspWritePort)) & kStatusBit) == 0) break;
   }
   writePort(cardPort(kDspWritePort), static_cast<uint8_t>(value & 0xFF));
 }

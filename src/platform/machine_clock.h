@@ -17,8 +17,10 @@ constexpr int64_t kFileCallUs = 20;     // an open, read, write or close through
 // VideoMemory bytes cost 0.5 us each; they are counted in half microseconds.
 constexpr int64_t kVideoBytesPerUs = 2;
 
-// Polls of one wait loop in a row before the clock may jump to the next event.
-constexpr int kPollsBeforeSkip = 2;
+// Polls of one wait loop in a row before the clock may jump to the next event. Three, not two:
+// a clock read for a start time followed at once by the first test of a time-out loop is two
+// polls in a row that still go on to other work (a port read), and must not lose time.
+constexpr int kPollsBeforeSkip = 3;
 
 enum class Pacing { Realtime, Fast };
 

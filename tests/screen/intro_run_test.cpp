@@ -160,8 +160,12 @@ TEST(IntroRun, PlaysTheFramesInTheBoxWithTheSongUntilAKey) {
   const int expectedNotes[] = {48, 50, 52, 54, 56};
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(keyOns[i].note, expectedNotes[i]) << i;
   EXPECT_GT(keyOns.front().us, playbackUs);
-  for (size_t i = 1; i < keyOns.size(); ++i)
-    EXPECT_NEAR(static_cast<double>(keyOns[i].us - keyOns[i - 1].us), 4.0 * kTickUs, 15000.0) << i;
+  // The first row plays at once and the pacing byte then needs two clock steps, which begin
+  // wherever the song started: the first gap is three to four steps, the later ones four.
+  const auto gap = [&](size_t i) { return static_cast<double>(keyOns[i].us - keyOns[i - 1].us); };
+  EXPECT_GE(gap(1), 3.0 * kTickUs - 15000.0);
+  EXPECT_LE(gap(1), 4.0 * kTickUs + 15000.0);
+  for (size_t i = 2; i < keyOns.size(); ++i) EXPECT_NEAR(gap(i), 4.0 * kTickUs, 15000.0) << i;
   EXPECT_LT(keyOns.back().us, 2500000 + 4 * kTickUs);
 
   // Silence while the frames are counted and during the one-second wait; the song after it.
