@@ -77,8 +77,10 @@ void captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ByteBuffer buf
   putWord(buffer, static_cast<size_t>(start), static_cast<uint16_t>(w * 8));
   putWord(buffer, static_cast<size_t>(start) + 2, static_cast<uint16_t>(h));
   uint8_t* out = &buffer[static_cast<size_t>(start) + kBlockHeaderBytes];
-  for (int i = 0; i < h; ++i)
-    for (int j = 0; j < w; ++j) *out++ = pixel(left + j, top + i);
+  for (int i = 0; i < h; ++i) {
+    const uint8_t* row = &pixel(left, top + i);
+    out = std::copy(row, row + w, out);
+  }
   spendVideoBytes(int64_t{w} * h);
 }
 
