@@ -2,7 +2,6 @@
 // the simulated FM chip, written as a 16-bit stereo WAV file. What it writes is what the
 // screens play, row for row.
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
 
 #include "blimztool/game_formats.h"
@@ -12,6 +11,7 @@
 #include "fm/instrument_bank.h"
 #include "fm/sequencer.h"
 #include "fm/song_loader.h"
+#include "host/wav_capture.h"
 #include "platform/error_code.h"
 #include "platform/machine.h"
 #include "platform/opl_synth.h"
@@ -22,32 +22,6 @@ namespace {
 
 constexpr int kDefaultSeconds = 20, kLongestSeconds = 600;
 constexpr int64_t kMicroseconds = 1000000;
-
-class WavCapture : public platform::SoundSink {
- public:
-  void takeFrames(const int16_t* frames, int count) override {
-    samples_.insert(samples_.end(), frames, frames + count * platform::kMixChannels);
-  }
-
-  void write(const std::string& path) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    const uint32_t dataBytes = static_cast<uint32_t>(samples_.size() * sizeof(int16_t));
-    auto le32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.put(static_cast<char>(v >> (8 * i))); };
-    auto le16 = [&](uint16_t v) { out.put(static_cast<char>(v & 0xFF)), out.put(static_cast<char>(v >> 8)); };
-    out << "RIFF";
-    le32(36 + dataBytes);
-    out << "WAVEfmt ";
-    le32(16), le16(1), le16(platform::kMixChannels), le32(platform::kMixRate);
-    le32(platform::kMixRate * platform::kMixChannels * 2), le16(platform::kMixChannels * 2), le16(16);
-    out << "data";
-    le32(dataBytes);
-    for (int16_t s : samples_) le16(static_cast<uint16_t>(s));
-    if (!out) throw std::runtime_error("cannot write " + path);
-  }
-
- private:
-  std::vector<int16_t> samples_;
-};
 
 // Start-up as the program does it (chip test and reset, the bank), the song, then the
 // sequencer's tick as a screen's frame loop calls it.
@@ -76,7 +50,11 @@ int runRender(const Arguments& args) {
   config.gameDir = args[0];
   config.oplSynth = platform::defaultOplSynth();
   platform::createMachine(config);
-  WavCapture capture;
+  host::WavCapture capture;
+  if (const std::string reason = capture.open(args[2]); !reason.empty()) {
+    platform::destroyMachine();
+    throw std::runtime_error(reason);
+  }
   platform::machine().mixer.addSink(&capture);
   int status = 0;
   try {
@@ -89,7 +67,10 @@ int runRender(const Arguments& args) {
   }
   platform::machine().mixer.removeSink(&capture);
   platform::destroyMachine();
-  if (status == 0) capture.write(args[2]);
+  const bool written = capture.finish();
+  // A song that stops with an error leaves no half file behind.
+  if (status != 0) std::remove(args[2].c_str());
+  else if (!written) throw std::runtime_error("cannot write " + args[2]);
   return status;
 }
 
