@@ -3,12 +3,12 @@
 //   fast:     machine seconds per wall second
 //   realtime: process CPU seconds per wall second, and the spread of the retrace intervals
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <chrono>
 #include <cmath>
 #include <vector>
 
+#include "process_cpu.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "screen/pictures.h"
@@ -17,12 +17,6 @@
 namespace {
 
 constexpr int64_t kMachineUs = 10'000'000;
-
-double cpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return t.tv_sec + t.tv_nsec / 1e9;
-}
 
 // Host moments of the retrace starts, for the spread of their intervals.
 class RetraceTimes : public platform::HostLink {

@@ -3,13 +3,13 @@
 //   fast:     machine seconds per wall second (and per CPU second)
 //   realtime: process CPU seconds per wall second
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "process_cpu.h"
 #include "digital/sample_playback.h"
 #include "driver/program_driver.h"
 #include "driver/startup_screen.h"
@@ -22,12 +22,6 @@
 namespace {
 
 constexpr int64_t kMachineUs = 10'000'000;
-
-double cpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return t.tv_sec + t.tv_nsec / 1e9;
-}
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {
   std::filesystem::create_directories(path.parent_path());

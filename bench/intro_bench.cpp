@@ -3,7 +3,7 @@
 //   fast:     machine seconds per wall second
 //   realtime: process CPU seconds per wall second
 #include <benchmark/benchmark.h>
-#include <time.h>
+
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "process_cpu.h"
 #include "driver/program_driver.h"
 #include "fm/fm_chip.h"
 #include "platform/machine.h"
@@ -22,12 +23,6 @@ namespace {
 constexpr int64_t kFastMachineUs = 20'000'000;
 constexpr int64_t kRealtimeMachineUs = 5'000'000;
 constexpr int kFrames = 12;
-
-double cpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return t.tv_sec + t.tv_nsec / 1e9;
-}
 
 void put(const std::filesystem::path& file, const std::string& bytes) {
   std::filesystem::create_directories(file.parent_path());

@@ -2,12 +2,12 @@
 // down with the keyboard module removed and the sound hardware quiet; and the farewell.
 #include "driver/launch_shutdown.h"
 
-#include <cctype>
 
 #include "digital/sample_playback.h"
 #include "fm/fm_chip.h"
 #include "fm/sequencer.h"
 #include "keyboard/keyboard_module.h"
+#include "platform/cp437.h"
 #include "platform/platform.h"
 #include "screen/screen_services.h"
 #include "settings/player_settings.h"
@@ -26,7 +26,7 @@ constexpr int16_t kFarewellTimeConstant = 150;
 // upper case in the current directory.
 std::string programFileName(const std::string& name) {
   std::string file = name.find('.') == std::string::npos ? name + kProgramExtension : name;
-  for (char& c : file) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  platform::upperCaseLetters(file);
   return file;
 }
 

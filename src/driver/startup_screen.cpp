@@ -2,13 +2,13 @@
 // chip, the start-up sample, then what the menus need (instruments, keyboard, texts, labels).
 #include "driver/startup_screen.h"
 
-#include <algorithm>
 
 #include "digital/sample_playback.h"
 #include "digital/sound_blaster.h"
 #include "fm/fm_chip.h"
 #include "fm/instrument_bank.h"
 #include "keyboard/keyboard_module.h"
+#include "platform/cp437.h"
 #include "platform/platform.h"
 #include "screen/screen_services.h"
 #include "settings/player_settings.h"
@@ -58,8 +58,7 @@ std::string commandLine() {
   std::string text = commandLineText();
   const size_t first = text.find_first_not_of(' ');
   text.erase(0, first == std::string::npos ? text.size() : first);
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  platform::upperCaseLetters(text);
   return text;
 }
 
@@ -134,18 +133,16 @@ void readErrorTexts() {
   closeFile(file);
 }
 
-std::string upperCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  });
-  return text;
-}
 
 void setMenuItems() {
   const char* const labels[] = {"Play game",  "Game options", "Recording options",
                                 "Name entry", "Help!!!",      "Quit..."};
   int item = 0;
-  for (const char* label : labels) menuItems[item++] = upperCase(label);
+  for (const char* label : labels) {
+    std::string text = label;
+    platform::upperCaseLetters(text);
+    menuItems[item++] = text;
+  }
 }
 
 }  // namespace

@@ -11,4 +11,10 @@ char32_t cp437ToUnicode(uint8_t byte);
 // UTF-8 text of a code page 437 byte string, one code point per byte.
 std::string cp437ToUtf8(const std::string& bytes);
 
+// The letters a..z made A..Z; every other byte, the accented letters included, stays.
+inline char upperCaseLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+inline void upperCaseLetters(std::string& text) {
+  for (char& c : text) c = upperCaseLetter(c);
+}
+
 }  // namespace platform

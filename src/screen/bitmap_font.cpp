@@ -2,6 +2,7 @@
 // column scan, and the texts drawn with them.
 #include "screen/bitmap_font.h"
 
+#include "platform/cp437.h"
 #include "platform/platform.h"
 #include "screen/pictures.h"
 #include "screen/screen_services.h"
@@ -79,10 +80,6 @@ void cutBand(const Band& band) {
   }
 }
 
-void toUpperCase(std::string& text) {
-  for (char& ch : text)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-}
 
 }  // namespace
 
@@ -97,7 +94,7 @@ void buildBitmapFont() {
 }
 
 void drawText(int16_t& x, int16_t y, std::string& text) {
-  toUpperCase(text);
+  platform::upperCaseLetters(text);
   for (unsigned char n : text) {
     if (n >= kFirstGlyphCode) {
       const int slot = n - kFirstGlyphCode;
@@ -113,7 +110,7 @@ void drawText(int16_t& x, int16_t y, std::string& text) {
 }
 
 int16_t centredX(std::string& text) {
-  toUpperCase(text);
+  platform::upperCaseLetters(text);
   int16_t total = 0;
   for (unsigned char n : text)
     total = add16(total, n >= kFirstGlyphCode ? glyphWidths[n - kFirstGlyphCode] : kBlankAdvance);

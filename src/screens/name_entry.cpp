@@ -6,6 +6,7 @@
 #include "fm/sequencer.h"
 #include "fm/song_loader.h"
 #include "keyboard/keyboard_module.h"
+#include "platform/cp437.h"
 #include "platform/platform.h"
 #include "screen/bitmap_font.h"
 
@@ -63,14 +64,11 @@ void appendCharacter(NameEntryState& entry, uint8_t code) {
   redrawNameLine(entry);
 }
 
-uint8_t upperCase(uint8_t code) {
-  return code >= 'a' && code <= 'z' ? static_cast<uint8_t>(code - ('a' - 'A')) : code;
-}
 
 // One typed key; true when Enter ends the entry. Keys without a character (code 0, then the
 // scan code), the other control codes and everything above "Z" are ignored.
 bool takeKey(NameEntryState& entry, const std::string& key) {
-  const uint8_t n = upperCase(static_cast<uint8_t>(key[0]));
+  const auto n = static_cast<uint8_t>(platform::upperCaseLetter(key[0]));
   if (n == kBackspace) {
     removeLastCharacter(entry);
   } else if (n == kEnter) {

@@ -2,15 +2,14 @@
 // an input script, the song through the port trace, frame loads through the diagnostics.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "driver/program_driver.h"
 #include "fm/sequencer.h"
 #include "platform/machine.h"
 #include "support/fm_files.h"
 #include "support/intro_files.h"
+#include "support/port_trace.h"
 #include "support/run_blimz.h"
 
 using namespace testing_support;
@@ -56,25 +55,20 @@ struct KeyOn {
 // Channel 0's key-on writes of a port trace, with the note they sound.
 std::vector<KeyOn> channelZeroKeyOns(const std::filesystem::path& trace) {
   std::vector<KeyOn> keyOns;
-  std::ifstream in(trace);
   int reg = -1, frequencyLow = 0;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    int64_t us = 0;
-    std::string direction, port, value;
-    fields >> us >> direction >> port >> value;
-    if (direction != "W") continue;
-    const int v = std::stoi(value, nullptr, 16);
-    if (port == "0388") {
+  for (const PortAccess& a : portAccesses(readFile(trace))) {
+    if (!a.write) continue;
+    const int v = a.value;
+    if (a.port == 0x388) {
       reg = v;
-    } else if (port == "0389" && reg == 0xA0) {
+    } else if (a.port == 0x389 && reg == 0xA0) {
       frequencyLow = v;
-    } else if (port == "0389" && reg == 0xB0 && (v & 0x20)) {
+    } else if (a.port == 0x389 && reg == 0xB0 && (v & 0x20)) {
       const int number = ((v & 3) << 8) | frequencyLow;
       int semitone = -1;
       for (int16_t s = 0; s < 12; ++s)
         if (fNumber(s) == number) semitone = s;
-      keyOns.push_back({us, ((v >> 2) & 7) * 12 + semitone});
+      keyOns.push_back({a.us, ((v >> 2) & 7) * 12 + semitone});
     }
   }
   return keyOns;
@@ -95,10 +89,9 @@ int peakBetween(const std::string& wav, double fromSeconds, double toSeconds) {
   return peak;
 }
 
-int64_t firstWriteUs(const std::filesystem::path& trace, const std::string& port) {
-  std::ifstream in(trace);
-  for (std::string line; std::getline(in, line);)
-    if (line.find(" W " + port + " ") != std::string::npos) return std::stoll(line);
+int64_t firstWriteUs(const std::filesystem::path& trace, int port) {
+  for (const PortAccess& a : portAccesses(readFile(trace)))
+    if (a.write && a.port == port) return a.us;
   return -1;
 }
 
@@ -154,7 +147,7 @@ TEST(IntroRun, PlaysTheFramesInTheBoxWithTheSongUntilAKey) {
   EXPECT_LE(opens.size() - 13, 28u);
 
   // The song's notes, one every two rows (four clock steps), from the start of playback on.
-  const int64_t playbackUs = firstWriteUs(trace, "03C8");
+  const int64_t playbackUs = firstWriteUs(trace, 0x3C8);
   const auto keyOns = channelZeroKeyOns(trace);
   ASSERT_GE(keyOns.size(), 5u);
   const int expectedNotes[] = {48, 50, 52, 54, 56};

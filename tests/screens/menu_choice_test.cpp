@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "screens/front_end_game.h"
+#include "support/port_trace.h"
 #include "support/run_blimz.h"
 
 using namespace testing_support;
@@ -75,15 +76,8 @@ TEST(MenuChoice, RecordingOptionsShowsItsPictureForTwoSecondsWithTheMusicStill) 
   // No row of music is played while the picture stands: no FM write for those two seconds
   // but some before and after.
   std::vector<int64_t> fmWrites;
-  std::istringstream lines(readFile(trace));
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream words(line);
-    int64_t us = 0;
-    std::string direction, port;
-    words >> us >> direction >> port;
-    if (direction == "W" && port == "0389") fmWrites.push_back(us);
-  }
+  for (const PortAccess& a : portAccesses(readFile(trace)))
+    if (a.write && a.port == 0x389) fmWrites.push_back(a.us);
   const auto within = [&](int64_t fromMs, int64_t toMs) {
     return std::count_if(fmWrites.begin(), fmWrites.end(),
                          [&](int64_t us) { return us >= fromMs * 1000 && us < toMs * 1000; });

@@ -2,9 +2,9 @@
 // prompts, and the key table after the keyboard component is back.
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "screens/front_end_game.h"
+#include "support/port_trace.h"
 #include "support/run_blimz.h"
 
 using namespace testing_support;
@@ -27,16 +27,8 @@ constexpr int64_t kTypingMs = 8500;
 // its two length bytes at base 0x220 + 0xC), each the file length - 1.
 std::vector<int> sampleLengths(const std::string& trace, int64_t fromUs, int64_t toUs) {
   std::vector<int> lengths, dspBytes;
-  std::istringstream lines(trace);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream words(line);
-    int64_t us = 0;
-    std::string direction, port, value;
-    words >> us >> direction >> port >> value;
-    if (us < fromUs || us >= toUs || direction != "W" || port != "022C") continue;
-    dspBytes.push_back(std::stoi(value, nullptr, 16));
-  }
+  for (const PortAccess& a : portAccesses(trace))
+    if (a.us >= fromUs && a.us < toUs && a.write && a.port == 0x22C) dspBytes.push_back(a.value);
   for (size_t i = 0; i + 2 < dspBytes.size(); ++i)
     if (dspBytes[i] == 0x14 && i >= 2 && dspBytes[i - 2] == 0x40)
       lengths.push_back(dspBytes[i + 1] + 256 * dspBytes[i + 2]);
@@ -176,15 +168,8 @@ TEST(NameEntry, KeyTableIsClearedOnReturnAndTheMusicPlaysMeanwhile) {
   for (int k = 0; k <= 128; ++k) EXPECT_EQ(run.dump["keyTable"][k], 0) << k;
   // Rows of hbeat.ztk are played while the loop waits for keys.
   int fmWrites = 0;
-  std::istringstream lines(readFile(trace));
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream words(line);
-    int64_t us = 0;
-    std::string direction, port;
-    words >> us >> direction >> port;
-    if (us > kTypingMs * 1000 && us < 9900000 && direction == "W" && port == "0389") ++fmWrites;
-  }
+  for (const PortAccess& a : portAccesses(readFile(trace)))
+    if (a.us > kTypingMs * 1000 && a.us < 9900000 && a.write && a.port == 0x389) ++fmWrites;
   EXPECT_GT(fmWrites, 8);
 }
 
