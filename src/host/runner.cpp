@@ -12,6 +12,7 @@
 #include "host/host_options.h"
 #include "host/dro_capture.h"
 #include "host/input_script.h"
+#include "host/messages.h"
 #include "host/screenshot.h"
 #include "host/sdl_audio.h"
 #include "host/sdl_window.h"
@@ -32,7 +33,7 @@ constexpr int kCannotLaunchStatus = 126;
 constexpr double kHeadlessDefaultMaxSeconds = 600;
 
 int fail(const std::string& why) {
-  std::fprintf(stderr, "blimz: %s\n", why.c_str());
+  writeHostMessage(why);
   return kBadOptionsStatus;
 }
 
@@ -161,6 +162,7 @@ int runBlimz(const std::vector<std::string>& args) {
   config.soundBlasterIrq = options.soundBlasterIrq;
   config.soundBlasterDma = options.soundBlasterDma;
   config.verbose = options.verbose;
+  config.writeMessage = writeHostMessage;
   config.gameCommand = options.gameCommand;
   if (options.timeOfDayUs) {
     config.startTimeOfDayUs = *options.timeOfDayUs;
@@ -181,7 +183,7 @@ int runBlimz(const std::vector<std::string>& args) {
     m.setHostLink(window.get());
     audio = std::make_unique<SdlAudio>();
     if (const std::string why = audio->open(); !why.empty()) {
-      if (options.verbose) std::fprintf(stderr, "blimz: %s; no sound\n", why.c_str());
+      if (options.verbose) writeHostMessage(why + "; no sound");
       audio.reset();
     }
   }
@@ -207,12 +209,12 @@ int runBlimz(const std::vector<std::string>& args) {
   m.mixer.advanceTo(m.clock.nowUs());
   if (wav) {
     m.mixer.removeSink(wav.get());
-    if (!wav->finish()) std::fprintf(stderr, "blimz: writing %s failed\n", options.captureAudioFile.c_str());
+    if (!wav->finish()) writeHostMessage("writing " + options.captureAudioFile + " failed");
   }
   if (dro) {
     m.opl2.removeListener(dro.get());
     if (!dro->finish(m.clock.nowUs()))
-      std::fprintf(stderr, "blimz: writing %s failed\n", options.captureOplFile.c_str());
+      writeHostMessage("writing " + options.captureOplFile + " failed");
   }
   if (audio) m.mixer.removeSink(audio.get());
   audio.reset();
@@ -224,7 +226,7 @@ int runBlimz(const std::vector<std::string>& args) {
   if (launch) {
     // The window, the audio device and every file are closed: the game takes over this process.
     const std::string why = platform::execLaunch(*launch);
-    std::fprintf(stderr, "blimz: cannot start %s: %s\n", end.launched.c_str(), why.c_str());
+    writeHostMessage("cannot start " + end.launched + ": " + why);
     return kCannotLaunchStatus;
   }
   return exitStatusOf(end);

@@ -5,12 +5,14 @@
 
 #include <cstdio>
 
+#include "host/messages.h"
+
 namespace host {
 
 bool writePng(const std::string& path, const Picture& picture) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) {
-    std::fprintf(stderr, "blimz: cannot write %s\n", path.c_str());
+    writeHostMessage("cannot write " + path);
     return false;
   }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -18,7 +20,7 @@ bool writePng(const std::string& path, const Picture& picture) {
   if (!png || !info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
-    std::fprintf(stderr, "blimz: cannot write %s\n", path.c_str());
+    writeHostMessage("cannot write " + path);
     return false;
   }
   png_init_io(png, file);

@@ -1,4 +1,5 @@
-// The state dump. Each part of the program adds its own fields here once it exists.
+// The state dump: how the run ended, the machine time, the screen and palette, the key table,
+// the sound flags and settings, the sequencer and each front-end screen's state, as one JSON object.
 #include "host/state_dump.h"
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "driver/startup_screen.h"
 #include "fm/fm_chip.h"
 #include "fm/sequencer.h"
+#include "host/messages.h"
 #include "keyboard/keyboard_module.h"
 #include "platform/cp437.h"
 #include "platform/machine.h"
@@ -154,7 +156,7 @@ bool writeStateDump(const std::string& path, const platform::RunEnded& ending) {
   std::ofstream out(path, std::ios::binary);
   out << stateDumpJson(ending) << "\n";
   if (!out) {
-    std::fprintf(stderr, "blimz: cannot write %s\n", path.c_str());
+    writeHostMessage("cannot write " + path);
     return false;
   }
   return true;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,6 +46,8 @@ struct MachineConfig {
   int soundBlasterIrq = kSoundBlasterDefaultIrq;
   int soundBlasterDma = kSoundBlasterDefaultDma;  // an 8-bit channel, 0..3
   bool verbose = false;  // diagnostics on standard error
+  // How a diagnostic line reaches the person: the host's message writer; empty: nowhere.
+  std::function<void(const std::string&)> writeMessage;
   std::string gameCommand;  // how a DOS program is started at launch (host words)
 };
 

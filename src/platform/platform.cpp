@@ -166,7 +166,8 @@ std::string environmentText(const std::string& name) {
 }
 
 void diagnostic(const std::string& text) {
-  if (machine().config().verbose) std::fprintf(stderr, "blimz: %s\n", text.c_str());
+  const auto& config = machine().config();
+  if (config.verbose && config.writeMessage) config.writeMessage(text);
 }
 
 void endProgram(int16_t exitCode, platform::Ending how, int16_t errorCode) {
