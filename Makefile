@@ -44,7 +44,7 @@ fuzz:
 	mkdir -p $(BUILD)/fuzz/corpus
 	clang++ -std=c++20 -g -O1 -Isrc -fsanitize=fuzzer,address,undefined \
 	  fuzz/user_config_items_fuzz.cpp src/settings/config_items.cpp src/settings/sequential_input.cpp \
-	  src/platform/error_code.cpp -o $(BUILD)/fuzz/user_config_items_fuzz
+	  src/common/error_code.cpp -o $(BUILD)/fuzz/user_config_items_fuzz
 	$(BUILD)/fuzz/user_config_items_fuzz -max_total_time=$(FUZZ_SECONDS) $(BUILD)/fuzz/corpus fuzz/seeds
 
 clean:

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "driver/bounded_table.h"
+#include "common/bounded_table.h"
 #include "platform/platform.h"
 #include "screen/screen_services.h"
 

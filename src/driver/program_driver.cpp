@@ -66,6 +66,14 @@ void reportUntrappedError(int16_t code) {
   endProgram(kUntrappedExitCode, platform::Ending::Untrapped, code);
 }
 
+void runIntroReportingFailure() {
+  try {
+    runIntro();
+  } catch (const UntrappedFailure& failure) {
+    reportUntrappedError(failure.code);
+  }
+}
+
 bool introMarkerSaysRun() {
   const int16_t marker = openRaw(kIntroMarker);
   const int32_t length = fileLength(marker);
@@ -91,7 +99,7 @@ void runProgram() {
     clearScreen();
     if (introMarkerSaysRun()) {
       diagnostic("start-up: intro due");
-      runIntro();
+      runIntroReportingFailure();
     }
     runStartupScreen();
     // Each entry but "PLAY GAME", "HELP!!!" and "QUIT..." comes back here for a fresh menu.

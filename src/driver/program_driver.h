@@ -15,6 +15,9 @@ void createSharedTables();
 // A failure while no trap is in force: the code's message, then a key ends the program.
 [[noreturn]] void reportUntrappedError(int16_t code);
 
+// The intro, with its untrapped failure reported here.
+void runIntroReportingFailure();
+
 // The intro marker: true when verify.tmp was absent or shorter than 3 bytes. Deletes it.
 bool introMarkerSaysRun();
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "driver/bounded_table.h"
+#include "common/bounded_table.h"
 
 // Lines 1..80 of data\errs.txt; entry 0 stays empty.
 using ErrorTexts = Table<std::string, 0, 80>;

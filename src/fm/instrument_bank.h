@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "driver/bounded_table.h"
+#include "common/bounded_table.h"
 
 using InstrumentBank = Table2<int16_t, 0, 252, 0, 10>;
 extern InstrumentBank instrumentBank;

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "driver/bounded_table.h"
+#include "common/bounded_table.h"
 
 struct Sequencer {
   int16_t orderPosition = 0;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/bounded_table.h"
+#include "common/bounded_table.h"
 
 using PatternTable = Table3<int16_t, 0, 15, 0, 63, 0, 7>;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "host/key_names.h"
-#include "platform/error_code.h"
+#include "common/error_code.h"
 
 namespace host {
 namespace {

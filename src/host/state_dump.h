@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "platform/error_code.h"
+#include "common/error_code.h"
 
 namespace host {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "driver/bounded_table.h"
+#include "common/bounded_table.h"
 
 using KeyTable = Table<int16_t, 0, 256>;
 extern KeyTable keyTable;

@@ -1,7 +1,7 @@
 // Conventional memory and its block allocator.
 #include "platform/conventional_memory.h"
 
-#include "platform/error_code.h"
+#include "common/error_code.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/error_code.h"
+#include "common/error_code.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/conventional_memory.h"
-#include "platform/error_code.h"
+#include "common/error_code.h"
 #include "platform/vga.h"
 
 // I/O ports.

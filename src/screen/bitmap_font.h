@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/bounded_table.h"
+#include "common/bounded_table.h"
 
 // glyphImages / glyphWidths: see the font's owner file.
 void buildBitmapFont();

@@ -2,8 +2,7 @@
 // in a box on the 320x200 screen with FM music until a key is typed.
 #include "screen/intro.h"
 
-#include "driver/bounded_table.h"
-#include "driver/program_driver.h"
+#include "common/bounded_table.h"
 #include "fm/sequencer.h"
 #include "fm/song_loader.h"
 #include "platform/platform.h"
@@ -78,8 +77,9 @@ void playIntroFrames(int16_t count) {
   }
 }
 
-// The intro's error handler: entered with the failure that ended the counting run. Nothing
-// catches a failure from here until the start-up screen begins.
+// The intro's error handler: entered with the failure that ended the counting run. No trap
+// catches a failure from here until the start-up screen begins: it leaves as an
+// UntrappedFailure, which the driver reports.
 void introLoadFailed() {
   try {
     frameCount = static_cast<int16_t>(frameCount - 1);
@@ -92,7 +92,7 @@ void introLoadFailed() {
     }
     playIntroFrames(frameCount);
   } catch (const ErrorCode& failure) {
-    reportUntrappedError(failure.code);
+    throw UntrappedFailure{failure.code};
   }
 }
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <limits>
 
-#include "driver/bounded_table.h"
+#include "common/bounded_table.h"
 #include "fm/sequencer.h"
 #include "fm/song_loader.h"
 #include "keyboard/keyboard_module.h"

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "driver/bounded_table.h"
+#include "common/bounded_table.h"
 
 // The screen's state between frames: one slider position per option, the cursor's place
 // and its motion per frame.

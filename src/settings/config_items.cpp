@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/error_code.h"
+#include "common/error_code.h"
 
 namespace {
 

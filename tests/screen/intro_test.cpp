@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "driver/program_driver.h"
 #include "fm/fm_chip.h"
 #include "fm/sequencer.h"
 #include "platform/machine.h"
@@ -92,7 +93,7 @@ class IntroTest : public MachineTest {
       throw platform::RunEnded{platform::Ending::TimeLimit, 124, 0, ""};
     });
     try {
-      runIntro();
+      runIntroReportingFailure();
       return {true, {}};
     } catch (const platform::RunEnded& ended) {
       return {false, ended};

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/bounded_table.h"
+#include "common/bounded_table.h"
 #include "platform/platform.h"
 #include "screen/screen_services.h"
 #include "support/image_files.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "driver/program_driver.h"
-#include "platform/error_code.h"
+#include "common/error_code.h"
 #include "platform/machine.h"
 #include "support/run_blimz.h"
 

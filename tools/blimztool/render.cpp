@@ -12,7 +12,7 @@
 #include "fm/sequencer.h"
 #include "fm/song_loader.h"
 #include "host/wav_capture.h"
-#include "platform/error_code.h"
+#include "common/error_code.h"
 #include "platform/machine.h"
 #include "platform/opl_synth.h"
 

@@ -10,6 +10,12 @@ struct ErrorCode {
 
 [[noreturn]] void raiseError(int16_t code);
 
+// A failure while no trap is in force (the intro's playback). It is no ErrorCode, so no trap
+// catches it on its way out; the program driver reports it.
+struct UntrappedFailure {
+  int16_t code;
+};
+
 // The message text that names a code ("File not found" for 53).
 const char* errorMessage(int16_t code);
 

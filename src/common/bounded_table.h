@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/error_code.h"
+#include "common/error_code.h"
 
 constexpr int16_t kSubscriptOutOfRange = 9;
 

@@ -1,5 +1,5 @@
 // The error codes this program can meet and their messages.
-#include "platform/error_code.h"
+#include "common/error_code.h"
 
 void raiseError(int16_t code) { throw ErrorCode{code}; }
 
