@@ -6,7 +6,6 @@
 
 #include "common/error_code.h"
 
-constexpr int16_t kSubscriptOutOfRange = 9;
 
 template <typename T, int Low, int High>
 class Table {

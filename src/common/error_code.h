@@ -3,6 +3,22 @@
 #include <cstdint>
 #include <string>
 
+// The codes this program raises, each named once after its message.
+enum ErrorNumber : int16_t {
+  kIllegalFunctionCall = 5,
+  kOverflow = 6,
+  kOutOfMemory = 7,
+  kSubscriptOutOfRange = 9,
+  kDivisionByZero = 11,
+  kBadFileNumber = 52,
+  kFileNotFound = 53,
+  kBadFileMode = 54,
+  kInputPastEndOfFile = 62,
+  kPermissionDenied = 70,
+  kPathFileAccessError = 75,
+  kPathNotFound = 76,
+};
+
 // A failure of any operation: a whole number 1..255 with a fixed message text.
 struct ErrorCode {
   int16_t code;

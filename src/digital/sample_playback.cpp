@@ -9,7 +9,6 @@ int16_t digitalSoundDisabled = 0;
 
 namespace {
 
-constexpr int16_t kIllegalFunctionCall = 5;
 // A buffer of the program's is at most 32,767 bytes.
 constexpr int32_t kLongestSampleBytes = 32767;
 

@@ -14,14 +14,6 @@ const char* const kBankFile = "sound\\instrmnt.dat";
 constexpr int kLastLoadedInstrument = 250;
 constexpr int kSkippedBytesPerRecord = 12;
 constexpr int kValuesPerInstrument = 11;
-constexpr int16_t kIllegalFunctionCall = 5;
-
-// Taking a byte from an empty read is the file layer's failure 5.
-uint8_t readByte(int16_t handle) {
-  uint8_t byte = 0;
-  if (readFileBytes(handle, &byte, 1) < 1) raiseError(kIllegalFunctionCall);
-  return byte;
-}
 
 }  // namespace
 
@@ -31,7 +23,7 @@ void loadInstrumentBank() {
     // A short block at the end of the file is no failure; the next value byte is.
     std::array<uint8_t, kSkippedBytesPerRecord> skipped{};
     readFileBytes(handle, skipped.data(), kSkippedBytesPerRecord);
-    for (int j = 0; j < kValuesPerInstrument; ++j) instrumentBank(i, j) = readByte(handle);
+    for (int j = 0; j < kValuesPerInstrument; ++j) instrumentBank(i, j) = takeFileByte(handle);
   }
   closeFile(handle);
 }

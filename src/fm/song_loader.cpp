@@ -20,14 +20,6 @@ constexpr int kPatternSlots = 30;  // slots 16..29 exist in the format, not in t
 constexpr int kChannels = 8;
 constexpr int kLastRow = 63;
 constexpr uint8_t kSlotPresent = 'Y';
-constexpr int16_t kIllegalFunctionCall = 5;
-constexpr int16_t kFileNotFound = 53;
-
-uint8_t readByte(int16_t handle) {
-  uint8_t byte = 0;
-  if (readFileBytes(handle, &byte, 1) < 1) raiseError(kIllegalFunctionCall);
-  return byte;
-}
 
 // A flag byte past the end of the file reads as an absent slot.
 bool slotPresent(int16_t handle) {
@@ -50,16 +42,16 @@ void storeCell(int slot, int row, int channel, int16_t instrument, int16_t note)
 void readChannelStream(int16_t handle, int slot, int channel) {
   int row = -1;
   for (;;) {
-    const int run = readByte(handle);
+    const int run = takeFileByte(handle);
     for (int k = 0; k < run; ++k) {
       ++row;
       storeCell(slot, row, channel, 0, 0);
       if (row == kLastRow) return;
     }
     ++row;
-    const int16_t instrument = readByte(handle);
+    const int16_t instrument = takeFileByte(handle);
     song.patternInstruments(slot, row, channel) = instrument;
-    song.patternNotes(slot, row, channel) = readByte(handle);
+    song.patternNotes(slot, row, channel) = takeFileByte(handle);
     if (row == kLastRow) return;
   }
 }
@@ -72,9 +64,9 @@ void loadSong(const std::string& name) {
   readMagic(handle);
   std::array<uint8_t, kSkippedAfterMagic> skipped{};
   readFileBytes(handle, skipped.data(), kSkippedAfterMagic);
-  song.lastOrderIndex = readByte(handle);
+  song.lastOrderIndex = takeFileByte(handle);
   for (int i = 0; i <= song.lastOrderIndex; ++i) {
-    const int16_t pattern = readByte(handle);
+    const int16_t pattern = takeFileByte(handle);
     song.orderList[i] = pattern;
   }
   for (int slot = 0; slot < kPatternSlots; ++slot) {

@@ -5,7 +5,6 @@
 
 namespace platform {
 
-constexpr int16_t kOutOfMemory = 7;
 
 ConventionalMemory::ConventionalMemory() : bytes_(kConventionalMemoryBytes, 0) {}
 

@@ -13,11 +13,6 @@
 namespace platform {
 namespace {
 
-constexpr int16_t kFileNotFound = 53;
-constexpr int16_t kPermissionDenied = 70;
-constexpr int16_t kAccessError = 75;
-constexpr int16_t kPathNotFound = 76;
-constexpr int16_t kBadFileNumber = 52;
 
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -96,21 +91,21 @@ int16_t DosFiles::openTextRead(const std::string& name) {
   const Resolved r = resolve(name);
   if (!r.exists || std::filesystem::is_directory(r.path)) raiseError(kFileNotFound);
   std::FILE* f = std::fopen(r.path.c_str(), "rb");
-  if (!f) raiseError(kAccessError);
+  if (!f) raiseError(kPathFileAccessError);
   return add(f);
 }
 
 int16_t DosFiles::openTextWrite(const std::string& name) {
   const Resolved r = resolve(name);
-  if (r.exists && (std::filesystem::is_directory(r.path) || readOnly(r.path))) raiseError(kAccessError);
+  if (r.exists && (std::filesystem::is_directory(r.path) || readOnly(r.path))) raiseError(kPathFileAccessError);
   std::FILE* f = std::fopen(r.path.c_str(), "wb");
-  if (!f) raiseError(errno == EACCES ? kPermissionDenied : kAccessError);
+  if (!f) raiseError(errno == EACCES ? kPermissionDenied : kPathFileAccessError);
   return add(f);
 }
 
 int16_t DosFiles::openRaw(const std::string& name) {
   const Resolved r = resolve(name);
-  if (r.exists && std::filesystem::is_directory(r.path)) raiseError(kAccessError);
+  if (r.exists && std::filesystem::is_directory(r.path)) raiseError(kPathFileAccessError);
   std::FILE* f = nullptr;
   if (!r.exists) {
     f = std::fopen(r.path.c_str(), "w+b");
@@ -119,7 +114,7 @@ int16_t DosFiles::openRaw(const std::string& name) {
   } else {
     f = std::fopen(r.path.c_str(), "r+b");
   }
-  if (!f) raiseError(kAccessError);
+  if (!f) raiseError(kPathFileAccessError);
   return add(f);
 }
 
@@ -141,7 +136,7 @@ void DosFiles::write(int16_t handle, const uint8_t* from, int32_t count) {
   if (count <= 0) return;
   std::FILE* f = fileOf(handle);
   std::fseek(f, 0, SEEK_CUR);  // a switch from reading to writing needs a positioning call
-  if (std::fwrite(from, 1, static_cast<size_t>(count), f) != static_cast<size_t>(count)) raiseError(kAccessError);
+  if (std::fwrite(from, 1, static_cast<size_t>(count), f) != static_cast<size_t>(count)) raiseError(kPathFileAccessError);
 }
 
 void DosFiles::close(int16_t handle) {
@@ -159,9 +154,9 @@ void DosFiles::closeAll() {
 void DosFiles::remove(const std::string& name) {
   const Resolved r = resolve(name);
   if (!r.exists) raiseError(kFileNotFound);
-  if (std::filesystem::is_directory(r.path) || readOnly(r.path)) raiseError(kAccessError);
+  if (std::filesystem::is_directory(r.path) || readOnly(r.path)) raiseError(kPathFileAccessError);
   std::error_code ec;
-  if (!std::filesystem::remove(r.path, ec)) raiseError(kAccessError);
+  if (!std::filesystem::remove(r.path, ec)) raiseError(kPathFileAccessError);
 }
 
 std::optional<std::filesystem::path> DosFiles::findExisting(const std::string& name) const {

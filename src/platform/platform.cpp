@@ -137,6 +137,12 @@ int32_t readFileBytes(int16_t handle, uint8_t* into, int32_t count) {
   return machine().files.read(handle, into, count);
 }
 
+uint8_t takeFileByte(int16_t handle) {
+  uint8_t byte = 0;
+  if (readFileBytes(handle, &byte, 1) < 1) raiseError(kIllegalFunctionCall);
+  return byte;
+}
+
 void writeFileBytes(int16_t handle, const uint8_t* from, int32_t count) {
   machine().clock.spend(platform::kFileCallUs);
   machine().files.write(handle, from, count);

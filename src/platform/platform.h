@@ -41,6 +41,8 @@ int16_t openTextWrite(const std::string& name);
 int16_t openRaw(const std::string& name);
 int32_t fileLength(int16_t handle);
 int32_t readFileBytes(int16_t handle, uint8_t* into, int32_t count);
+// The next byte of a file; taking a byte from an empty read is the file layer's failure 5.
+uint8_t takeFileByte(int16_t handle);
 void writeFileBytes(int16_t handle, const uint8_t* from, int32_t count);
 void closeFile(int16_t handle);
 void closeAllFiles();

@@ -16,8 +16,6 @@
 namespace platform {
 namespace {
 
-constexpr int16_t kPathFileAccessError = 75;
-constexpr int16_t kFileNotFound = 53;
 const char* const kDosEmulator = "dosbox";
 // Stand for the program file and the game directory inside a game command's words.
 const char* const kProgramPlaceholder = "{exe}";
@@ -192,8 +190,8 @@ void startProgramInPlace(const std::string& name) {
   diagnostic("start " + name + " in place of this program");
   const auto program = m.files.findExisting(name);
   if (!program) {
-    diagnostic(name + ": " + errorMessage(platform::kFileNotFound));
-    raiseError(platform::kFileNotFound);
+    diagnostic(name + ": " + errorMessage(kFileNotFound));
+    raiseError(kFileNotFound);
   }
   m.launchPlan = platform::planLaunch(*program, m.config());
   throw platform::RunEnded{platform::Ending::Launch, 0, 0, name};

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int16_t kIllegalFunctionCall = 5;
-constexpr int16_t kOverflow = 6;
 
 constexpr int kGlyphs = 58;
 constexpr int kSlots = 59;  // slot 58 stays empty

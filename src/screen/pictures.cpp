@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int16_t kIllegalFunctionCall = 5;
-constexpr int16_t kSubscriptOutOfRange = 9;
-constexpr int16_t kBadFileMode = 54;
 constexpr int kWidth = platform::kScreenWidth;
 constexpr int kHeight = platform::kScreenHeight;
 

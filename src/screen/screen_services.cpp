@@ -11,7 +11,6 @@ TextState textState;
 
 namespace {
 
-constexpr int16_t kIllegalFunctionCall = 5;
 constexpr uint16_t kDacWriteIndex = 0x3C8;
 constexpr uint16_t kDacData = 0x3C9;
 constexpr uint16_t kInputStatus = 0x3DA;

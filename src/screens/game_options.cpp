@@ -20,7 +20,6 @@ GameOptionsState gameOptionsState;
 
 namespace {
 
-constexpr int16_t kIllegalFunctionCall = 5;
 
 constexpr int16_t kKeyEsc = 1;
 constexpr int16_t kKeyUp = 72;

@@ -25,7 +25,6 @@ MainMenuState mainMenuState;
 
 namespace {
 
-constexpr int16_t kIllegalFunctionCall = 5;
 constexpr size_t kScrollTextLength = 3000;
 constexpr char kBlank = ' ';
 constexpr int16_t kBlankWidth = 8;

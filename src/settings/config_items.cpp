@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int16_t kOverflow = 6;
-constexpr int16_t kInputPastEndOfFile = 62;
 
 constexpr int kBlank = ' ';
 constexpr int kComma = ',';
