@@ -15,6 +15,7 @@
 #include "driver/startup_screen.h"
 #include "fm/fm_chip.h"
 #include "keyboard/keyboard_module.h"
+#include "platform/ending.h"
 #include "platform/machine.h"
 #include "screens/main_menu.h"
 #include "screens/name_entry.h"

@@ -1,4 +1,4 @@
-// Failures of the program: an ErrorCode raised as an exception, and the end of a run.
+// Failures of the program: an ErrorCode raised as an exception, and the message of each code.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -34,21 +34,3 @@ struct UntrappedFailure {
 
 // The message text that names a code ("File not found" for 53).
 const char* errorMessage(int16_t code);
-
-namespace platform {
-
-// How a run ended, as the state dump names it.
-enum class Ending { Running, Exit, Trap, Untrapped, Launch, ScriptEnd, TimeLimit, HostQuit };
-
-const char* endingName(Ending ending);
-
-// Thrown by the platform to leave the program for good (exit, launch, time limit, ...).
-// It is no ErrorCode, so no trap of the program can catch it.
-struct RunEnded {
-  Ending how = Ending::Running;
-  int exitCode = 0;
-  int16_t errorCode = 0;     // the code behind a trap or an untrapped report
-  std::string launched;      // the program started in this one's place
-};
-
-}  // namespace platform

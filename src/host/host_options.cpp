@@ -8,7 +8,7 @@
 #include <map>
 
 #include "platform/opl_synth.h"
-#include "platform/program_control.h"
+#include "host/launch.h"
 
 namespace host {
 namespace {
@@ -41,7 +41,7 @@ std::optional<std::string> parseHostOptions(const std::vector<std::string>& args
   using Setter = std::function<bool(const std::string&)>;
   // Options taking a value (as "--name VALUE" or "--name=VALUE").
   const std::map<std::string, Setter> valued = {
-      {"--game-dir", [&](const std::string& v) { o.gameDir = v; return !v.empty(); }},
+      {"--game-dir", [&](const std::string& v) { o.machine.gameDir = v; return !v.empty(); }},
       {"--script", [&](const std::string& v) { o.scriptFile = v; return !v.empty(); }},
       {"--max-seconds",
        [&](const std::string& v) {
@@ -56,22 +56,22 @@ std::optional<std::string> parseHostOptions(const std::vector<std::string>& args
       {"--trace-ports", [&](const std::string& v) { o.tracePortsFile = v; return !v.empty(); }},
       {"--capture-audio", [&](const std::string& v) { o.captureAudioFile = v; return !v.empty(); }},
       {"--capture-opl", [&](const std::string& v) { o.captureOplFile = v; return !v.empty(); }},
-      {"--fm", [&](const std::string& v) { return parseOnOff(v, o.fm); }},
+      {"--fm", [&](const std::string& v) { return parseOnOff(v, o.machine.fmPresent); }},
       {"--opl", [&](const std::string& v) { o.oplName = v; return platform::hasOplSynth(v); }},
-      {"--sb", [&](const std::string& v) { return parseOnOff(v, o.soundBlaster); }},
+      {"--sb", [&](const std::string& v) { return parseOnOff(v, o.machine.soundBlasterPresent); }},
       {"--sb-port",
        [&](const std::string& v) {
          // A card's jumper settings: 0x210 to 0x280 in steps of 0x10.
          const long port = parseWhole(v, 16);
          if (port < 0x210 || port > 0x280 || port % 0x10) return false;
-         o.soundBlasterPort = static_cast<uint16_t>(port);
+         o.machine.soundBlasterPort = static_cast<uint16_t>(port);
          return true;
        }},
       {"--sb-irq",
        [&](const std::string& v) {
          const long irq = parseWhole(v, 10);
          if (irq < 2 || irq > 15) return false;
-         o.soundBlasterIrq = static_cast<int>(irq);
+         o.machine.soundBlasterIrq = static_cast<int>(irq);
          return true;
        }},
       {"--sb-dma",
@@ -79,7 +79,7 @@ std::optional<std::string> parseHostOptions(const std::vector<std::string>& args
          // The DSP's 8-bit transfers use a channel of the first DMA controller.
          const long channel = parseWhole(v, 10);
          if (channel < 0 || channel > 3) return false;
-         o.soundBlasterDma = static_cast<int>(channel);
+         o.machine.soundBlasterDma = static_cast<int>(channel);
          return true;
        }},
       {"--time-of-day",
@@ -91,8 +91,8 @@ std::optional<std::string> parseHostOptions(const std::vector<std::string>& args
        }},
       {"--game-command",
        [&](const std::string& v) {
-         o.gameCommand = v;
-         return platform::splitCommandWords(v).has_value();
+         o.machine.gameCommand = v;
+         return splitCommandWords(v).has_value();
        }},
       {"--scale",
        [&](const std::string& v) {
@@ -109,7 +109,7 @@ std::optional<std::string> parseHostOptions(const std::vector<std::string>& args
       {"--realtime", [&] { o.pacing = platform::Pacing::Realtime; }},
       {"--fast", [&] { o.pacing = platform::Pacing::Fast; }},
       {"--fullscreen", [&] { o.fullscreen = true; }},
-      {"--verbose", [&] { o.verbose = true; }},
+      {"--verbose", [&] { o.machine.verbose = true; }},
       {"--help", [&] { o.help = true; }},
       {"--version", [&] { o.version = true; }},
   };

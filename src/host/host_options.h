@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine_clock.h"
+#include "platform/machine.h"
 
 namespace host {
 
 struct HostOptions {
-  std::string gameDir = ".";
+  // What the simulated PC is built from: the game directory, the cards and their settings
+  // (the platform's defaults), the game command and the diagnostics switch. The runner adds
+  // what follows from the rest (pacing, command line, environment, time of day, FM rendering).
+  platform::MachineConfig machine;
   bool headless = false;
   std::optional<platform::Pacing> pacing;
   std::string scriptFile;
@@ -20,18 +23,11 @@ struct HostOptions {
   std::string tracePortsFile;
   std::string captureAudioFile;
   std::string captureOplFile;
-  bool fm = true;
   std::string oplName;
-  bool soundBlaster = true;
-  uint16_t soundBlasterPort = 0x220;  // the card's settings
-  int soundBlasterIrq = 7;
-  int soundBlasterDma = 1;
   std::optional<int64_t> timeOfDayUs;
-  std::string gameCommand;
   int scale = 0;  // 0: as large as fits
   bool fullscreen = false;
   bool aspect = true;
-  bool verbose = false;
   bool help = false;
   bool version = false;
   std::vector<std::string> programArguments;

@@ -4,23 +4,24 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "driver/program_driver.h"
 #include "host/host_options.h"
-#include "host/dro_capture.h"
 #include "host/input_script.h"
+#include "host/launch.h"
 #include "host/messages.h"
-#include "host/screenshot.h"
+#include "host/run_outputs.h"
 #include "host/sdl_audio.h"
 #include "host/sdl_window.h"
 #include "host/state_dump.h"
-#include "host/wav_capture.h"
 #include "platform/machine.h"
 #include "platform/opl_synth.h"
-#include "platform/program_control.h"
 
 extern char** environ;
 
@@ -46,8 +47,9 @@ std::string joined(const std::vector<std::string>& words) {
 // BLASTER as a DOS emulator sets it for its card: "A220 I7 D1 T4" with the default settings.
 std::string blasterOf(const HostOptions& options) {
   char text[32];
-  std::snprintf(text, sizeof text, "A%X I%d D%d T4", options.soundBlasterPort, options.soundBlasterIrq,
-                options.soundBlasterDma);
+  const platform::MachineConfig& card = options.machine;
+  std::snprintf(text, sizeof text, "A%X I%d D%d T4", card.soundBlasterPort, card.soundBlasterIrq,
+                card.soundBlasterDma);
   return text;
 }
 
@@ -62,17 +64,12 @@ std::map<std::string, std::string> dosEnvironment(const HostOptions& options) {
     const size_t eq = entry.find('=');
     if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
   }
-  if (!env.count("BLASTER") && options.soundBlaster) env["BLASTER"] = blasterOf(options);
+  if (!env.count("BLASTER") && options.machine.soundBlasterPresent)
+    env["BLASTER"] = blasterOf(options);
   return env;
 }
 
 namespace {
-
-void takeScreenshot(const std::string& path) {
-  Picture picture;
-  renderPicture(platform::machine().vga, picture);
-  writePng(path, picture);
-}
 
 void scheduleScript(const std::vector<ScriptEvent>& events) {
   auto& m = platform::machine();
@@ -88,10 +85,14 @@ void scheduleScript(const std::vector<ScriptEvent>& events) {
         m.clock.schedule(e.atUs, [file = e.file] { takeScreenshot(file); });
         break;
       case ScriptEvent::Verb::Dump:
-        m.clock.schedule(e.atUs, [file = e.file] { writeStateDump(file, platform::RunEnded{platform::Ending::Running, 0, 0, {}}); });
+        m.clock.schedule(e.atUs, [file = e.file] {
+          writeStateDump(file, platform::RunEnded{platform::Ending::Running, 0, 0, {}});
+        });
         break;
       case ScriptEvent::Verb::End:
-        m.clock.schedule(e.atUs, [] { throw platform::RunEnded{platform::Ending::ScriptEnd, 0, 0, {}}; });
+        m.clock.schedule(e.atUs, [] {
+          throw platform::RunEnded{platform::Ending::ScriptEnd, 0, 0, {}};
+        });
         break;
     }
   }
@@ -99,11 +100,94 @@ void scheduleScript(const std::vector<ScriptEvent>& events) {
 
 int exitStatusOf(const platform::RunEnded& end) {
   switch (end.how) {
-    case platform::Ending::TimeLimit: return kTimeLimitStatus;
+    case platform::Ending::TimeLimit:
+      return kTimeLimitStatus;
     case platform::Ending::ScriptEnd:
-    case platform::Ending::HostQuit: return 0;
-    default: return end.exitCode;
+    case platform::Ending::HostQuit:
+      return 0;
+    default:
+      return end.exitCode;
   }
+}
+
+// Reads and parses the input script; the reason when it cannot be used.
+std::optional<std::string> readScript(const std::string& file, std::vector<ScriptEvent>& script) {
+  if (file.empty()) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return "cannot read script " + file;
+  std::stringstream text;
+  text << in.rdbuf();
+  if (const auto why = parseInputScript(text.str(), script)) return file + ": " + *why;
+  return std::nullopt;
+}
+
+// The time of day at start: the option's, else the host's own in realtime pacing.
+int64_t startTimeOfDayUs(const HostOptions& options, platform::Pacing pacing) {
+  if (options.timeOfDayUs) return *options.timeOfDayUs;
+  if (pacing != platform::Pacing::Realtime) return platform::kNoonUs;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return ((int64_t{local.tm_hour} * 60 + local.tm_min) * 60 + local.tm_sec) * 1000000;
+}
+
+// The machine as the options describe it, with what follows from the rest of them.
+platform::MachineConfig machineConfigOf(const HostOptions& options, bool rendersSound) {
+  platform::MachineConfig config = options.machine;
+  config.pacing = options.effectivePacing();
+  config.commandLine = joined(options.programArguments);
+  config.environment = dosEnvironment(options);
+  // The chip's sound is rendered only when someone listens.
+  if (rendersSound)
+    config.oplSynth = options.oplName.empty() ? platform::defaultOplSynth() : options.oplName;
+  config.startTimeOfDayUs = startTimeOfDayUs(options, config.pacing);
+  config.writeMessage = writeHostMessage;
+  return config;
+}
+
+void scheduleTimeLimit(const HostOptions& options) {
+  const double maxSeconds =
+      options.maxSeconds.value_or(options.headless ? kHeadlessDefaultMaxSeconds : 0);
+  if (maxSeconds <= 0) return;
+  platform::machine().clock.schedule(static_cast<int64_t>(maxSeconds * 1e6), [] {
+    throw platform::RunEnded{platform::Ending::TimeLimit, kTimeLimitStatus, 0, {}};
+  });
+}
+
+// The window and the audio device of a windowed run.
+struct Presentation {
+  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<SdlAudio> audio;
+};
+
+std::optional<std::string> openPresentation(const HostOptions& options, platform::Machine& m,
+                                            Presentation& shown) {
+  if (options.headless) return std::nullopt;
+  shown.window = std::make_unique<SdlWindow>(options);
+  if (const std::string why = shown.window->open(); !why.empty()) return why + " (try --headless)";
+  m.setHostLink(shown.window.get());
+  shown.audio = std::make_unique<SdlAudio>();
+  if (const std::string why = shown.audio->open(); !why.empty()) {
+    if (options.machine.verbose) writeHostMessage(why + "; no sound");
+    shown.audio.reset();
+  }
+  if (shown.audio) m.mixer.addSink(shown.audio.get());
+  return std::nullopt;
+}
+
+void closePresentation(platform::Machine& m, Presentation& shown) {
+  if (shown.audio) m.mixer.removeSink(shown.audio.get());
+  shown.audio.reset();
+  shown.window.reset();
+}
+
+platform::RunEnded runToTheEnd() {
+  try {
+    runProgram();
+  } catch (const platform::RunEnded& ending) {
+    return ending;
+  }
+  return platform::RunEnded{platform::Ending::Running, 0, 0, {}};
 }
 
 }  // namespace
@@ -120,112 +204,30 @@ int runBlimz(const std::vector<std::string>& args) {
     return 0;
   }
   std::error_code ec;
-  if (!std::filesystem::is_directory(options.gameDir, ec)) return fail("no game directory " + options.gameDir);
-
+  if (!std::filesystem::is_directory(options.machine.gameDir, ec))
+    return fail("no game directory " + options.machine.gameDir.string());
   std::vector<ScriptEvent> script;
-  if (!options.scriptFile.empty()) {
-    std::ifstream in(options.scriptFile, std::ios::binary);
-    if (!in) return fail("cannot read script " + options.scriptFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (const auto why = parseInputScript(text.str(), script)) return fail(options.scriptFile + ": " + *why);
-  }
+  if (const auto why = readScript(options.scriptFile, script)) return fail(*why);
+  RunOutputs outputs;
+  if (const auto why = outputs.open(options)) return fail(*why);
 
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, &std::fclose);
-  if (!options.tracePortsFile.empty()) {
-    trace.reset(std::fopen(options.tracePortsFile.c_str(), "w"));
-    if (!trace) return fail("cannot write " + options.tracePortsFile);
-  }
-
-  std::unique_ptr<WavCapture> wav;
-  if (!options.captureAudioFile.empty()) {
-    wav = std::make_unique<WavCapture>();
-    if (const std::string why = wav->open(options.captureAudioFile); !why.empty()) return fail(why);
-  }
-  std::unique_ptr<DroCapture> dro;
-  if (!options.captureOplFile.empty()) {
-    dro = std::make_unique<DroCapture>();
-    if (const std::string why = dro->open(options.captureOplFile); !why.empty()) return fail(why);
-  }
-
-  platform::MachineConfig config;
-  config.pacing = options.effectivePacing();
-  config.gameDir = options.gameDir;
-  config.commandLine = joined(options.programArguments);
-  config.environment = dosEnvironment(options);
-  config.fmPresent = options.fm;
-  // The chip's sound is rendered only when someone listens.
-  if (!options.headless || wav)
-    config.oplSynth = options.oplName.empty() ? platform::defaultOplSynth() : options.oplName;
-  config.soundBlasterPresent = options.soundBlaster;
-  config.soundBlasterPort = options.soundBlasterPort;
-  config.soundBlasterIrq = options.soundBlasterIrq;
-  config.soundBlasterDma = options.soundBlasterDma;
-  config.verbose = options.verbose;
-  config.writeMessage = writeHostMessage;
-  config.gameCommand = options.gameCommand;
-  if (options.timeOfDayUs) {
-    config.startTimeOfDayUs = *options.timeOfDayUs;
-  } else if (config.pacing == platform::Pacing::Realtime) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    config.startTimeOfDayUs = ((int64_t{local.tm_hour} * 60 + local.tm_min) * 60 + local.tm_sec) * 1000000;
-  }
-
-  auto& m = platform::createMachine(config);
-  if (trace) m.ports.setTrace(trace.get());
-  std::unique_ptr<SdlWindow> window;
-  std::unique_ptr<SdlAudio> audio;
-  if (!options.headless) {
-    window = std::make_unique<SdlWindow>(options);
-    if (const std::string why = window->open(); !why.empty()) return fail(why + " (try --headless)");
-    m.setHostLink(window.get());
-    audio = std::make_unique<SdlAudio>();
-    if (const std::string why = audio->open(); !why.empty()) {
-      if (options.verbose) writeHostMessage(why + "; no sound");
-      audio.reset();
-    }
-  }
-  if (audio) m.mixer.addSink(audio.get());
-  if (wav) m.mixer.addSink(wav.get());
-  if (dro) m.opl2.addListener(dro.get());
+  auto& m = platform::createMachine(
+      machineConfigOf(options, !options.headless || outputs.capturesAudio()));
+  Launcher launcher;
+  m.setProgramStarter(&launcher);
+  Presentation shown;
+  if (const auto why = openPresentation(options, m, shown)) return fail(*why);
+  outputs.attach(m);
   scheduleScript(script);
-  const double maxSeconds = options.maxSeconds.value_or(options.headless ? kHeadlessDefaultMaxSeconds : 0);
-  if (maxSeconds > 0) {
-    m.clock.schedule(static_cast<int64_t>(maxSeconds * 1e6),
-                     [] { throw platform::RunEnded{platform::Ending::TimeLimit, kTimeLimitStatus, 0, {}}; });
-  }
+  scheduleTimeLimit(options);
 
-  platform::RunEnded end{platform::Ending::Running, 0, 0, {}};
-  try {
-    runProgram();
-  } catch (const platform::RunEnded& ending) {
-    end = ending;
-  }
-  if (!options.dumpStateFile.empty()) writeStateDump(options.dumpStateFile, end);
-  if (!options.screenshotFile.empty()) takeScreenshot(options.screenshotFile);
-  // The captures end where the run ended, in machine time.
-  m.mixer.advanceTo(m.clock.nowUs());
-  if (wav) {
-    m.mixer.removeSink(wav.get());
-    if (!wav->finish()) writeHostMessage("writing " + options.captureAudioFile + " failed");
-  }
-  if (dro) {
-    m.opl2.removeListener(dro.get());
-    if (!dro->finish(m.clock.nowUs()))
-      writeHostMessage("writing " + options.captureOplFile + " failed");
-  }
-  if (audio) m.mixer.removeSink(audio.get());
-  audio.reset();
-  trace.reset();
-  window.reset();
-  std::optional<platform::LaunchPlan> launch;
-  if (end.how == platform::Ending::Launch) launch = platform::machine().launchPlan;
+  const platform::RunEnded end = runToTheEnd();
+  outputs.finish(m, end);
+  closePresentation(m, shown);
   platform::destroyMachine();
-  if (launch) {
+  if (end.how == platform::Ending::Launch && launcher.plan()) {
     // The window, the audio device and every file are closed: the game takes over this process.
-    const std::string why = platform::execLaunch(*launch);
+    const std::string why = execLaunch(*launcher.plan());
     writeHostMessage("cannot start " + end.launched + ": " + why);
     return kCannotLaunchStatus;
   }

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "host/key_names.h"
-#include "common/error_code.h"
+#include "platform/ending.h"
 
 namespace host {
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "common/error_code.h"
+#include "platform/ending.h"
 
 namespace host {
 

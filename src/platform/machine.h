@@ -78,10 +78,10 @@ class Machine {
   Opl2Chip opl2;
   DmaController dma;
   SoundBlasterDsp soundBlaster;
-  // Set when the program has asked to be replaced by another one.
-  std::optional<LaunchPlan> launchPlan;
-
   void setHostLink(HostLink* link) { host_ = link; }
+  // Who starts a program in this one's place; none: no program can be started.
+  void setProgramStarter(ProgramStarter* starter) { starter_ = starter; }
+  ProgramStarter* programStarter() const { return starter_; }
   int64_t ticksSinceStart() const { return ticks_; }
   // Ticks since midnight at program start.
   int64_t startTicks() const { return startTicks_; }
@@ -93,6 +93,7 @@ class Machine {
   int64_t retraceStart();
 
   HostLink* host_ = nullptr;
+  ProgramStarter* starter_ = nullptr;
   int64_t ticks_ = 0;
   int64_t startTicks_ = 0;
   int64_t refresh_ = 0;

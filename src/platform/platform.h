@@ -6,6 +6,7 @@
 
 #include "platform/conventional_memory.h"
 #include "common/error_code.h"
+#include "platform/ending.h"
 #include "platform/vga.h"
 
 // I/O ports.

@@ -1,185 +1,9 @@
-// Starting the game program in place of this one: finding MAINGAME.EXE, choosing how it
-// is run on the host, and the exec that ends this process.
+// Starting the game program in place of this one: finding MAINGAME.EXE, letting the host
+// check how it is started, and ending the run.
 #include "platform/program_control.h"
-
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 
 #include "platform/machine.h"
 #include "platform/platform.h"
-
-namespace platform {
-namespace {
-
-const char* const kDosEmulator = "dosbox";
-// Stand for the program file and the game directory inside a game command's words.
-const char* const kProgramPlaceholder = "{exe}";
-const char* const kDirectoryPlaceholder = "{dir}";
-
-bool isExecutableFile(const std::filesystem::path& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
-}
-
-// The first two bytes, or nothing when the file cannot be read.
-std::optional<std::string> firstBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  char bytes[2] = {0, 0};
-  in.read(bytes, 2);
-  if (in.bad()) return std::nullopt;
-  return std::string(bytes, static_cast<size_t>(in.gcount()));
-}
-
-// One pass from left to right, so that a filled-in text is never searched again.
-std::string filledIn(const std::string& word, const std::string& program,
-                     const std::string& directory) {
-  std::string out;
-  for (size_t i = 0; i < word.size();) {
-    if (word.compare(i, std::strlen(kProgramPlaceholder), kProgramPlaceholder) == 0) {
-      out += program;
-      i += std::strlen(kProgramPlaceholder);
-    } else if (word.compare(i, std::strlen(kDirectoryPlaceholder), kDirectoryPlaceholder) == 0) {
-      out += directory;
-      i += std::strlen(kDirectoryPlaceholder);
-    } else {
-      out += word[i++];
-    }
-  }
-  return out;
-}
-
-[[noreturn]] void cannotStart(const std::string& why) {
-  diagnostic(why);
-  raiseError(kPathFileAccessError);
-}
-
-// The game command's words with the placeholders filled in; the program file is added as
-// the last word when no word names it. Each filled-in text stays inside its own word.
-std::vector<std::string> commandArguments(const std::string& command,
-                                          const std::filesystem::path& program,
-                                          const std::filesystem::path& directory) {
-  const auto words = splitCommandWords(command);
-  if (!words) cannotStart("unusable --game-command: " + command);
-  std::vector<std::string> arguments;
-  bool namesProgram = false;
-  for (const std::string& word : *words) {
-    namesProgram = namesProgram || word.find(kProgramPlaceholder) != std::string::npos;
-    arguments.push_back(filledIn(word, program.string(), directory.string()));
-  }
-  if (!namesProgram) arguments.push_back(program.string());
-  return arguments;
-}
-
-}  // namespace
-
-std::optional<std::vector<std::string>> splitCommandWords(const std::string& command) {
-  std::vector<std::string> words;
-  std::string word;
-  bool inWord = false;
-  for (size_t i = 0; i < command.size(); ++i) {
-    const char c = command[i];
-    if (c == ' ' || c == '\t' || c == '\n') {
-      if (inWord) words.push_back(word);
-      word.clear();
-      inWord = false;
-      continue;
-    }
-    inWord = true;
-    if (c == '\\') {
-      if (++i == command.size()) return std::nullopt;
-      word += command[i];
-    } else if (c == '\'') {
-      const size_t end = command.find('\'', i + 1);
-      if (end == std::string::npos) return std::nullopt;
-      word += command.substr(i + 1, end - i - 1);
-      i = end;
-    } else if (c == '"') {
-      for (++i; i < command.size() && command[i] != '"'; ++i) {
-        if (command[i] == '\\' && i + 1 < command.size() && std::strchr("\"\\$`", command[i + 1]))
-          ++i;
-        word += command[i];
-      }
-      if (i == command.size()) return std::nullopt;
-    } else {
-      word += c;
-    }
-  }
-  if (inWord) words.push_back(word);
-  if (words.empty()) return std::nullopt;
-  return words;
-}
-
-std::optional<std::filesystem::path> findCommand(const std::string& word) {
-  if (word.empty()) return std::nullopt;
-  if (word.find('/') != std::string::npos) {
-    if (isExecutableFile(word)) return std::filesystem::path(word);
-    return std::nullopt;
-  }
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "";
-  size_t start = 0;
-  for (;;) {
-    const size_t end = dirs.find(':', start);
-    const std::string dir =
-        dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    const std::filesystem::path candidate = std::filesystem::path(dir.empty() ? "." : dir) / word;
-    if (isExecutableFile(candidate)) return candidate;
-    if (end == std::string::npos) return std::nullopt;
-    start = end + 1;
-  }
-}
-
-LaunchPlan planLaunch(const std::filesystem::path& programFile, const MachineConfig& config) {
-  LaunchPlan plan;
-  // The started program runs in the game directory, so every name it is given is absolute.
-  plan.directory = std::filesystem::absolute(config.gameDir);
-  const std::filesystem::path program = std::filesystem::absolute(programFile);
-  for (const auto& [name, value] : config.environment)
-    plan.environment.push_back(name + "=" + value);
-
-  const auto head = firstBytes(program);
-  if (!head) cannotStart(program.string() + " cannot be read");
-  if (*head == "MZ") {
-    if (!config.gameCommand.empty()) {
-      plan.arguments = commandArguments(config.gameCommand, program, plan.directory);
-    } else if (findCommand(kDosEmulator)) {
-      plan.arguments = {kDosEmulator, program.string()};
-    } else {
-      cannotStart(
-          program.string() +
-          " is a DOS program: start it through a DOS emulator with --game-command CMD "
-          "(for example --game-command 'dosbox {exe}'; {dir} stands for the game directory)");
-    }
-    if (!findCommand(plan.arguments.front())) cannotStart("cannot run " + plan.arguments.front());
-  } else {
-    if (!isExecutableFile(program)) cannotStart(program.string() + " is not an executable program");
-    plan.arguments = {program.string()};
-  }
-  return plan;
-}
-
-std::string execLaunch(const LaunchPlan& plan) {
-  if (plan.arguments.empty()) return "nothing to start";
-  if (::chdir(plan.directory.c_str()) != 0)
-    return plan.directory.string() + ": " + std::strerror(errno);
-  std::vector<char*> argv, envp;
-  for (const auto& a : plan.arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  for (const auto& e : plan.environment) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  std::fflush(nullptr);
-  // No shell stands between: every word reaches the program as it is.
-  ::execvpe(argv[0], argv.data(), envp.data());
-  return plan.arguments.front() + ": " + std::strerror(errno);
-}
-
-}  // namespace platform
 
 using platform::machine;
 
@@ -193,6 +17,10 @@ void startProgramInPlace(const std::string& name) {
     diagnostic(name + ": " + errorMessage(kFileNotFound));
     raiseError(kFileNotFound);
   }
-  m.launchPlan = platform::planLaunch(*program, m.config());
+  if (!m.programStarter()) {
+    diagnostic("this host starts no other program");
+    raiseError(kPathFileAccessError);
+  }
+  m.programStarter()->prepare(*program, m.config());
   throw platform::RunEnded{platform::Ending::Launch, 0, 0, name};
 }

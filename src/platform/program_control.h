@@ -1,39 +1,19 @@
-// Program control: starting another program in this one's place. The program decides what
-// to start; the host replaces its own process with it once the run's outputs are written.
+// Program control: starting another program in this one's place. The program names the
+// program file; the host checks how it can be started and replaces its own process with it
+// once the run's outputs are written.
 #pragma once
 #include <filesystem>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace platform {
 
 struct MachineConfig;
 
-// How the started program is run: argument words (the first is the program, looked up on
-// PATH unless it names a path), its working directory and its environment.
-struct LaunchPlan {
-  std::vector<std::string> arguments;
-  std::filesystem::path directory;
-  std::vector<std::string> environment;  // NAME=value
+// The host's side of a start in place: decides how the program file is started and keeps
+// that for after the run. Raises 75 (through the program's trap) when it cannot be started.
+class ProgramStarter {
+ public:
+  virtual ~ProgramStarter() = default;
+  virtual void prepare(const std::filesystem::path& program, const MachineConfig& config) = 0;
 };
-
-// The words of a host command line, quoted as a shell would quote them (blanks separate,
-// '...', "..." and backslash), but with no expansion of any kind. Nothing for an empty
-// command or an open quote.
-std::optional<std::vector<std::string>> splitCommandWords(const std::string& command);
-
-// The host file that a command word names: itself when it holds a '/', else the first
-// executable of that name on PATH.
-std::optional<std::filesystem::path> findCommand(const std::string& word);
-
-// How the program file `program` (an existing file of the game directory) is started:
-// a native program or script directly, a DOS program (it begins with "MZ") through the
-// configured game command or else a DOS emulator on PATH. Raises 75 when it cannot be
-// started.
-LaunchPlan planLaunch(const std::filesystem::path& program, const MachineConfig& config);
-
-// Replaces the process by the planned program. Returns only when that fails, with the reason.
-std::string execLaunch(const LaunchPlan& plan);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "digital/sample_playback.h"
 #include "digital/sound_blaster.h"
 #include "fm/fm_chip.h"
+#include "host/launch.h"
 #include "keyboard/keyboard_module.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
@@ -141,6 +142,8 @@ TEST_F(EndingsTest, LaunchFillsNameAndCashThenStartsTheGameInPlace) {
     SetUp();
     const auto game = dir.write("MainGame.exe", "#!/bin/sh\nexit 0\n");
     ::chmod(game.c_str(), 0755);
+    host::Launcher launcher;
+    platform::machine().setProgramStarter(&launcher);
     playerSettings = PlayerSettings{};
     playerSettings.playerName = c.playerName;
     playerSettings.option1 = c.option1;
@@ -149,8 +152,8 @@ TEST_F(EndingsTest, LaunchFillsNameAndCashThenStartsTheGameInPlace) {
     ASSERT_TRUE(end);
     EXPECT_EQ(end->how, platform::Ending::Launch);
     EXPECT_EQ(end->launched, "MAINGAME.EXE");
-    ASSERT_TRUE(platform::machine().launchPlan);
-    EXPECT_EQ(platform::machine().launchPlan->arguments, std::vector<std::string>{game.string()});
+    ASSERT_TRUE(launcher.plan());
+    EXPECT_EQ(launcher.plan()->arguments, std::vector<std::string>{game.string()});
     EXPECT_EQ(playerSettings.playerName, c.nameAfter);
     EXPECT_EQ(playerSettings.startCash, c.cashAfter);
     // The keyboard component stays installed for the game.
@@ -159,8 +162,10 @@ TEST_F(EndingsTest, LaunchFillsNameAndCashThenStartsTheGameInPlace) {
 }
 
 TEST_F(EndingsTest, LaunchWithoutTheGameProgramFailsWith53) {
+  host::Launcher launcher;
+  platform::machine().setProgramStarter(&launcher);
   EXPECT_EQ(errorCodeOf([] { launchGame(); }), 53);
-  EXPECT_FALSE(platform::machine().launchPlan);
+  EXPECT_FALSE(launcher.plan());
 }
 
 }  // namespace

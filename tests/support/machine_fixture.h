@@ -8,6 +8,7 @@
 
 #include "driver/program_driver.h"
 #include "common/error_code.h"
+#include "platform/ending.h"
 #include "platform/machine.h"
 #include "support/run_blimz.h"
 

@@ -1,6 +1,6 @@
 // Starting the game program in place: the host command's words, the choice of how a
 // program file is run, and the exec itself (in a child process).
-#include "platform/program_control.h"
+#include "host/launch.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -37,8 +37,7 @@ TEST(SplitCommandWords, QuotesAsAShellButExpandsNothing) {
       {"emu \"open", std::nullopt},
       {"emu \\", std::nullopt},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(platform::splitCommandWords(c.command), c.words) << c.command;
+  for (const auto& c : cases) EXPECT_EQ(host::splitCommandWords(c.command), c.words) << c.command;
 }
 
 // PATH set for one test and put back afterwards.
@@ -78,14 +77,14 @@ class LaunchPlanTest : public MachineTest {
     return config;
   }
   int16_t planError(const std::filesystem::path& program, const std::string& gameCommand) {
-    return errorCodeOf([&] { platform::planLaunch(program, configWith(gameCommand)); });
+    return errorCodeOf([&] { host::planLaunch(program, configWith(gameCommand)); });
   }
   const std::string dosProgram = "MZ\x90\x00 a DOS program";
 };
 
 TEST_F(LaunchPlanTest, NativeProgramIsStartedItselfInTheGameDirectoryWithTheEnvironment) {
   const auto program = executable("MAINGAME.EXE", "#!/bin/sh\nexit 0\n");
-  const auto plan = platform::planLaunch(program, configWith("emu"));
+  const auto plan = host::planLaunch(program, configWith("emu"));
   EXPECT_EQ(plan.arguments, Words{program.string()});
   EXPECT_EQ(plan.directory, dir.path());
   EXPECT_EQ(plan.environment, (Words{"BLASTER=A220 I7 D1 T4", "PATH=/bin"}));
@@ -116,8 +115,7 @@ TEST_F(LaunchPlanTest, DosProgramGoesThroughTheGameCommandWithItsPlaceholders) {
       {e + " {dir}/{exe}{exe}", {e, d + "/" + p + p}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(platform::planLaunch(program, configWith(c.command)).arguments, c.arguments)
-        << c.command;
+    EXPECT_EQ(host::planLaunch(program, configWith(c.command)).arguments, c.arguments) << c.command;
   }
   EXPECT_EQ(planError(program, (dir.path() / "bin/missing").string() + " {exe}"), 75);
 
@@ -126,7 +124,7 @@ TEST_F(LaunchPlanTest, DosProgramGoesThroughTheGameCommandWithItsPlaceholders) {
   const auto oddProgram = dir.write("{dir}{exe}/MAINGAME.EXE", dosProgram);
   platform::MachineConfig config = configWith(e + " {exe} {dir}");
   config.gameDir = odd;
-  EXPECT_EQ(platform::planLaunch(oddProgram, config).arguments,
+  EXPECT_EQ(host::planLaunch(oddProgram, config).arguments,
             (Words{e, oddProgram.string(), odd.string()}));
   EXPECT_EQ(planError(program, "emu 'open"), 75);
 }
@@ -139,13 +137,15 @@ TEST_F(LaunchPlanTest, DosProgramWithoutCommandUsesAnEmulatorOnThePathOrIs75) {
   }
   executable("bin/dosbox", "#!/bin/sh\n");
   PathFor path((dir.path() / "none").string() + ":" + (dir.path() / "bin").string());
-  EXPECT_EQ(platform::planLaunch(program, configWith("")).arguments,
+  EXPECT_EQ(host::planLaunch(program, configWith("")).arguments,
             (Words{"dosbox", program.string()}));
 }
 
 TEST_F(LaunchPlanTest, StartInPlaceFindsTheFileInAnyCaseAndEndsTheRun) {
+  host::Launcher launcher;
+  platform::machine().setProgramStarter(&launcher);
   EXPECT_EQ(errorCodeOf([] { startProgramInPlace("MAINGAME.EXE"); }), 53);
-  EXPECT_FALSE(platform::machine().launchPlan);
+  EXPECT_FALSE(launcher.plan());
   const auto program = executable("maingame.exe", "#!/bin/sh\nexit 0\n");
   platform::RunEnded end;
   try {
@@ -155,15 +155,15 @@ TEST_F(LaunchPlanTest, StartInPlaceFindsTheFileInAnyCaseAndEndsTheRun) {
   }
   EXPECT_EQ(end.how, platform::Ending::Launch);
   EXPECT_EQ(end.launched, "MAINGAME.EXE");
-  ASSERT_TRUE(platform::machine().launchPlan);
-  EXPECT_EQ(platform::machine().launchPlan->arguments, Words{program.string()});
+  ASSERT_TRUE(launcher.plan());
+  EXPECT_EQ(launcher.plan()->arguments, Words{program.string()});
 }
 
 // Runs execLaunch in a child and returns its exit status.
-int statusOfExec(const platform::LaunchPlan& plan) {
+int statusOfExec(const host::LaunchPlan& plan) {
   const pid_t child = ::fork();
   if (child == 0) {
-    platform::execLaunch(plan);
+    host::execLaunch(plan);
     ::_exit(99);
   }
   int status = 0;
@@ -184,7 +184,7 @@ TEST_F(LaunchPlanTest, ExecPassesEveryWordAsItIsWithNoShellBetween) {
   dir.write(std::filesystem::relative(program, dir.path()).string(), dosProgram);
   platform::MachineConfig config = configWith(recorder.string() + " -c 'mount c {dir}' {exe}");
   config.gameDir = game;
-  const auto plan = platform::planLaunch(program, config);
+  const auto plan = host::planLaunch(program, config);
   EXPECT_EQ(statusOfExec(plan), 7);
   EXPECT_EQ(readFile(game / "record.txt"), game.string() + "|A220 I7 D1 T4|3|-c|mount c " +
                                                game.string() + "|" + program.string() + "|");
@@ -194,9 +194,9 @@ TEST_F(LaunchPlanTest, ExecPassesEveryWordAsItIsWithNoShellBetween) {
 }
 
 TEST_F(LaunchPlanTest, ExecOfAVanishedProgramReturnsTheReason) {
-  platform::LaunchPlan plan{{(dir.path() / "gone").string()}, dir.path(), {}};
+  host::LaunchPlan plan{{(dir.path() / "gone").string()}, dir.path(), {}};
   const pid_t child = ::fork();
-  if (child == 0) ::_exit(platform::execLaunch(plan).empty() ? 1 : 42);
+  if (child == 0) ::_exit(host::execLaunch(plan).empty() ? 1 : 42);
   int status = 0;
   ::waitpid(child, &status, 0);
   EXPECT_EQ(WEXITSTATUS(status), 42);
