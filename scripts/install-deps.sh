@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config git
   libsdl2-dev libadplug-dev libpng-dev zlib1g-dev nlohmann-json3-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev console-data fonts-dejavu-core
   libfreetype-dev sox xvfb clang)
 missing=()
 for p in "${packages[@]}"; do
