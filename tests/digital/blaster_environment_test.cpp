@@ -18,6 +18,7 @@ struct EnvironmentCase {
   const char* hostBlaster;  // nullptr: the host sets none
   const char* expected;     // nullptr: no BLASTER at all
 };
+void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << c.name; }
 
 class BlasterEnvironment : public MachineTest,
                            public ::testing::WithParamInterface<EnvironmentCase> {};

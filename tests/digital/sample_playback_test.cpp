@@ -105,6 +105,7 @@ struct LengthCase {
   int16_t errorCode;
   bool plays;
 };
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
 
 class SampleLengths : public SamplePlayback, public ::testing::WithParamInterface<LengthCase> {};
 

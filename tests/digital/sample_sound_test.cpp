@@ -36,9 +36,11 @@ class SampleSound : public MachineTest {
 };
 
 struct RateCase {
+  const char* name;
   int16_t timeConstant;
   double rateHz;
 };
+void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
 
 class SampleRates : public SampleSound, public ::testing::WithParamInterface<RateCase> {};
 
@@ -58,8 +60,11 @@ TEST_P(SampleRates, DurationAndPitchFollowTheTimeConstant) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeConstants, SampleRates,
-                         ::testing::Values(RateCase{211, 1e6 / 45}, RateCase{100, 1e6 / 156},
-                                           RateCase{110, 1e6 / 146}, RateCase{150, 1e6 / 106}));
+                         ::testing::Values(RateCase{"constant211", 211, 1e6 / 45},
+                                           RateCase{"constant100", 100, 1e6 / 156},
+                                           RateCase{"constant110", 110, 1e6 / 146},
+                                           RateCase{"constant150", 150, 1e6 / 106}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SampleSound, LaterSampleCutsTheFirstShort) {
   dir.write("sound/long.snd", toneOf(8000));   // 1.25 s at time constant 100

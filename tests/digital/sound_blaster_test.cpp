@@ -23,9 +23,11 @@ int countOf(const std::vector<std::string>& trace, const std::string& line) {
 }
 
 struct BlasterCase {
+  const char* name;
   const char* text;
   int16_t basePort, irq, dmaChannel;
 };
+void PrintTo(const BlasterCase& c, std::ostream* os) { *os << c.name; }
 
 class ParseBlaster : public MachineTest, public ::testing::WithParamInterface<BlasterCase> {};
 
@@ -43,15 +45,20 @@ TEST_P(ParseBlaster, ReadsTheFirstOccurrenceOfEachLetter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseBlaster,
-    ::testing::Values(BlasterCase{"A220 I5 D1 T4", 0x220, 5, 1},
-                      BlasterCase{"A240 I7 D3 H5 P330 T6", 0x240, 7, 3},
-                      BlasterCase{"A22 I5", 0x22, 5, 0},  // no D: the "A" is read as a digit
-                      BlasterCase{"a220 i5 d1 t4", 0, 0, 0}, BlasterCase{"", 0, 0, 0},
-                      BlasterCase{"A2G0 I9 DX", 0x2, 9, 0}, BlasterCase{"T4 D5 I2 A", 0, 2, 5},
-                      BlasterCase{"I7 D1", 0, 7, 1},        // no A: "I7 " is no number
-                      BlasterCase{"D1 I10 A3", 0x3, 1, 1},  // one digit for I
-                      BlasterCase{"220 I5 D1", 0x220, 5, 1}, BlasterCase{"A220I5D1", 0x220, 5, 1},
-                      BlasterCase{"A\xff\x01 I\x80 D", 0, 0, 0}));
+    ::testing::Values(BlasterCase{"usual", "A220 I5 D1 T4", 0x220, 5, 1},
+                      BlasterCase{"moreFields", "A240 I7 D3 H5 P330 T6", 0x240, 7, 3},
+                      BlasterCase{"noDmaField", "A22 I5", 0x22, 5,
+                                  0},  // no D: the "A" is read as a digit
+                      BlasterCase{"lowerCase", "a220 i5 d1 t4", 0, 0, 0},
+                      BlasterCase{"empty", "", 0, 0, 0},
+                      BlasterCase{"badDigits", "A2G0 I9 DX", 0x2, 9, 0},
+                      BlasterCase{"otherOrder", "T4 D5 I2 A", 0, 2, 5},
+                      BlasterCase{"noAddressField", "I7 D1", 0, 7, 1},  // no A: "I7 " is no number
+                      BlasterCase{"twoDigitIrq", "D1 I10 A3", 0x3, 1, 1},  // one digit for I
+                      BlasterCase{"addressWithoutLetter", "220 I5 D1", 0x220, 5, 1},
+                      BlasterCase{"noBlanks", "A220I5D1", 0x220, 5, 1},
+                      BlasterCase{"bytesAbove127", "A\xff\x01 I\x80 D", 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DmaPortTables, MatchTheChannelTable) {
   const int16_t page[] = {0x87, 0x83, 0x81, 0x82, 0x8F, 0x8B, 0x89, 0x8A};

@@ -17,6 +17,7 @@ struct RunCase {
   std::vector<std::string> args;
   bool sounds;
 };
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
 class StartupSampleRun : public ::testing::TestWithParam<RunCase> {};
 

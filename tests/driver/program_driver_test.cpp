@@ -15,6 +15,7 @@ struct MarkerCase {
   int bytes;  // -1: no verify.tmp at all
   bool introRuns;
 };
+void PrintTo(const MarkerCase& c, std::ostream* os) { *os << c.name; }
 
 class IntroMarker : public ::testing::TestWithParam<MarkerCase> {};
 
@@ -22,15 +23,18 @@ TEST_P(IntroMarker, IsDeletedAndDecidesTheIntro) {
   TempDir game;
   writeStartupFiles(game);
   std::filesystem::remove(game.path() / "verify.tmp");
-  if (GetParam().bytes >= 0) game.write("verify.tmp", std::string(static_cast<size_t>(GetParam().bytes), 'x'));
+  if (GetParam().bytes >= 0)
+    game.write("verify.tmp", std::string(static_cast<size_t>(GetParam().bytes), 'x'));
   const BlimzRun run = runBlimz(game.path(), {"--max-seconds", "1", "--verbose"});
   EXPECT_FALSE(std::filesystem::exists(game.path() / "verify.tmp"));
-  EXPECT_EQ(run.stderrText.find("intro due") != std::string::npos, GetParam().introRuns) << run.stderrText;
+  EXPECT_EQ(run.stderrText.find("intro due") != std::string::npos, GetParam().introRuns)
+      << run.stderrText;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, IntroMarker,
-                         ::testing::Values(MarkerCase{"absent", -1, true}, MarkerCase{"empty", 0, true},
-                                           MarkerCase{"two", 2, true}, MarkerCase{"three", 3, false},
+                         ::testing::Values(MarkerCase{"absent", -1, true},
+                                           MarkerCase{"empty", 0, true}, MarkerCase{"two", 2, true},
+                                           MarkerCase{"three", 3, false},
                                            MarkerCase{"more", 40, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -113,6 +113,7 @@ struct SoundCase {
   int16_t digitalSoundDisabled, musicEnabled;
   bool dspReset;
 };
+void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
 
 class StartupSound : public StartupScreenTest, public ::testing::WithParamInterface<SoundCase> {};
 
@@ -209,6 +210,7 @@ struct SkipCase {
   const char* commandLine;
   int16_t skipValue;
 };
+void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
 
 class SkipOption : public StartupScreenTest, public ::testing::WithParamInterface<SkipCase> {};
 
@@ -247,6 +249,7 @@ struct ErrorTextCase {
   std::string file;
   int16_t code;
 };
+void PrintTo(const ErrorTextCase& c, std::ostream* os) { *os << c.name; }
 
 class ErrorTextFile : public StartupScreenTest,
                       public ::testing::WithParamInterface<ErrorTextCase> {};
@@ -280,6 +283,7 @@ struct MissingCase {
   const char* file;
   int16_t code;
 };
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
 
 class MissingFile : public StartupScreenTest, public ::testing::WithParamInterface<MissingCase> {};
 
@@ -300,6 +304,7 @@ struct RunCase {
   std::vector<std::string> args;
   int skipValue, digitalSoundDisabled, musicEnabled;
 };
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
 class StartupRun : public ::testing::TestWithParam<RunCase> {};
 
@@ -363,6 +368,7 @@ struct FailedRun {
   std::string bytes;  // empty: the file is removed
   int errorCode;
 };
+void PrintTo(const FailedRun& c, std::ostream* os) { *os << c.name; }
 
 class StartupFailureRun : public ::testing::TestWithParam<FailedRun> {};
 
@@ -389,7 +395,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailedRun{"errorTexts79", "data/errs.txt", errorTextLines(79), 62},
                       FailedRun{"userConfigMissing", "user.cfg", "", 53},
                       FailedRun{"userConfigShort", "user.cfg", "Ann\r\n 1 \r\n", 62},
-                      FailedRun{"userConfigOverflow", "user.cfg", "Ann\r\n 32768 \r\n" + previousUserConfig(), 6},
+                      FailedRun{"userConfigOverflow", "user.cfg",
+                                "Ann\r\n 32768 \r\n" + previousUserConfig(), 6},
                       FailedRun{"keyboardModuleMissing", "data/keyb.prg", "", 53}),
     [](const auto& info) { return std::string(info.param.name); });
 

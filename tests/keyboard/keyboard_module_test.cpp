@@ -69,6 +69,7 @@ struct LoadFailure {
   int headerLength;
   int16_t code;
 };
+void PrintTo(const LoadFailure& c, std::ostream* os) { *os << c.name; }
 
 class KeyboardModuleLoad : public KeyboardModuleTest,
                            public ::testing::WithParamInterface<LoadFailure> {};
@@ -94,6 +95,7 @@ struct KeyCase {
   const char* name;
   platform::Key key;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyEvents : public KeyboardModuleTest, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -160,6 +162,7 @@ struct AnyKeyCase {
   int16_t value;
   int16_t result;
 };
+void PrintTo(const AnyKeyCase& c, std::ostream* os) { *os << c.name; }
 
 class AnyKeyDown : public KeyboardModuleTest, public ::testing::WithParamInterface<AnyKeyCase> {};
 

@@ -127,10 +127,12 @@ TEST_F(DspTest, ResetStopsARunningTransfer) {
 }
 
 struct VolumeCase {
+  const char* name;
   uint8_t volume;
   bool speaker;
   bool leftSounds, rightSounds;
 };
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << c.name; }
 
 class DspVolume : public DspTest, public ::testing::WithParamInterface<VolumeCase> {};
 
@@ -151,11 +153,12 @@ TEST_P(DspVolume, MasterVolumeAndSpeakerApply) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, DspVolume,
-                         ::testing::Values(VolumeCase{0xFF, true, true, true},
-                                           VolumeCase{0xF0, true, true, false},
-                                           VolumeCase{0x0F, true, false, true},
-                                           VolumeCase{0x00, true, false, false},
-                                           VolumeCase{0xFF, false, false, false}));
+                         ::testing::Values(VolumeCase{"fullVolume", 0xFF, true, true, true},
+                                           VolumeCase{"leftOnly", 0xF0, true, true, false},
+                                           VolumeCase{"rightOnly", 0x0F, true, false, true},
+                                           VolumeCase{"volumeZero", 0x00, true, false, false},
+                                           VolumeCase{"speakerOff", 0xFF, false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DspTest, QuieterMasterVolumeGivesASmallerLevel) {
   std::vector<int> peaks;

@@ -252,6 +252,7 @@ struct DrawTextCase {
   std::string expectedText;
   int glyphsDrawn;  // how many leading characters were drawn before the failure
 };
+void PrintTo(const DrawTextCase& c, std::ostream* os) { *os << c.name; }
 
 class DrawTextCases : public BitmapFontTest, public ::testing::WithParamInterface<DrawTextCase> {};
 
@@ -322,6 +323,7 @@ struct CentredCase {
   int16_t expectedX;  // -999: the code below is raised
   int16_t expectedCode;
 };
+void PrintTo(const CentredCase& c, std::ostream* os) { *os << c.name; }
 
 class CentredX : public BitmapFontTest, public ::testing::WithParamInterface<CentredCase> {};
 

@@ -77,9 +77,11 @@ TEST_F(PicturesTest, CaptureWithACornerOffTheScreenIsRefused) {
 }
 
 struct DrawCase {
+  const char* name;
   int16_t x, y;
   int16_t expectedCode;
 };
+void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
 
 class TenByTenBlock : public PicturesTest, public ::testing::WithParamInterface<DrawCase> {};
 
@@ -102,10 +104,14 @@ TEST_P(TenByTenBlock, IsDrawnOnlyWhenItsRectangleIsOnTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, TenByTenBlock,
-                         ::testing::Values(DrawCase{310, 190, 0}, DrawCase{0, 0, 0},
-                                           DrawCase{311, 190, 5}, DrawCase{310, 191, 5},
-                                           DrawCase{-1, 0, 5}, DrawCase{0, -3, 5},
-                                           DrawCase{32000, 0, 5}));
+                         ::testing::Values(DrawCase{"bottomRightCorner", 310, 190, 0},
+                                           DrawCase{"topLeftCorner", 0, 0, 0},
+                                           DrawCase{"onePastTheRight", 311, 190, 5},
+                                           DrawCase{"onePastTheBottom", 310, 191, 5},
+                                           DrawCase{"leftOfTheScreen", -1, 0, 5},
+                                           DrawCase{"aboveTheScreen", 0, -3, 5},
+                                           DrawCase{"farToTheRight", 32000, 0, 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PicturesTest, EmptyBlockIsRefused) {
   for (const std::string& block :
@@ -223,6 +229,7 @@ struct LoadCase {
   int16_t expectedCode;
   size_t expectedBytes;  // bytes placed at the destination's start
 };
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadImageFile : public MachineTest, public ::testing::WithParamInterface<LoadCase> {};
 

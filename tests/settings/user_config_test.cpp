@@ -117,6 +117,7 @@ struct ReadCase {
   int16_t code;
   Fields expected;
 };
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadUserConfig : public MachineTest, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -277,9 +278,11 @@ TEST_F(UserConfigFile, WritesTheTwentyFourLinesByteForByte) {
 }
 
 struct NumberImage {
+  const char* name;
   int32_t value;
   const char* bytes;
 };
+void PrintTo(const NumberImage& c, std::ostream* os) { *os << c.name; }
 
 class WrittenNumber : public MachineTest, public ::testing::WithParamInterface<NumberImage> {};
 
@@ -295,11 +298,12 @@ TEST_P(WrittenNumber, IsSignPositionDigitsBlankLineEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, WrittenNumber,
-                         ::testing::Values(NumberImage{0, "\x20\x30\x20\r\n"},
-                                           NumberImage{544, " 544 \r\n"},
-                                           NumberImage{-1, "\x2D\x31\x20\r\n"},
-                                           NumberImage{32767, " 32767 \r\n"},
-                                           NumberImage{-32768, "-32768 \r\n"}));
+                         ::testing::Values(NumberImage{"zero", 0, "\x20\x30\x20\r\n"},
+                                           NumberImage{"cardPort544", 544, " 544 \r\n"},
+                                           NumberImage{"minusOne", -1, "\x2D\x31\x20\r\n"},
+                                           NumberImage{"largest", 32767, " 32767 \r\n"},
+                                           NumberImage{"smallest", -32768, "-32768 \r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UserConfigFile, LargestAndSmallestStartCash) {
   for (const int32_t cash : {2147483647, -2147483647 - 1}) {
@@ -336,6 +340,7 @@ struct WriteRefusal {
   const char* name;
   bool folder;
 };
+void PrintTo(const WriteRefusal& c, std::ostream* os) { *os << c.name; }
 
 class UnwritableUserConfig : public MachineTest,
                              public ::testing::WithParamInterface<WriteRefusal> {};

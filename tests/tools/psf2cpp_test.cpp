@@ -125,6 +125,7 @@ struct BlankCase {
   int blanks;
   std::vector<std::string> named;
 };
+void PrintTo(const BlankCase& c, std::ostream* os) { *os << c.name; }
 
 class Psf2cppBlank : public ::testing::TestWithParam<BlankCase> {};
 
