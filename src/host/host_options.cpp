@@ -7,8 +7,8 @@
 #include <functional>
 #include <map>
 
-#include "platform/opl_synth.h"
 #include "host/launch.h"
+#include "platform/opl_synth.h"
 
 namespace host {
 namespace {
@@ -22,7 +22,8 @@ bool parseOnOff(const std::string& value, bool& out) {
 bool parseTimeOfDay(const std::string& text, int64_t& us) {
   unsigned h = 0, m = 0, s = 0;
   char tail = 0;
-  if (std::sscanf(text.c_str(), "%2u:%2u:%2u%c", &h, &m, &s, &tail) != 3 || h > 23 || m > 59 || s > 59)
+  if (std::sscanf(text.c_str(), "%2u:%2u:%2u%c", &h, &m, &s, &tail) != 3 || h > 23 || m > 59 ||
+      s > 59)
     return false;
   us = ((int64_t{h} * 60 + m) * 60 + s) * 1000000;
   return true;
@@ -41,8 +42,16 @@ std::optional<std::string> parseHostOptions(const std::vector<std::string>& args
   using Setter = std::function<bool(const std::string&)>;
   // Options taking a value (as "--name VALUE" or "--name=VALUE").
   const std::map<std::string, Setter> valued = {
-      {"--game-dir", [&](const std::string& v) { o.machine.gameDir = v; return !v.empty(); }},
-      {"--script", [&](const std::string& v) { o.scriptFile = v; return !v.empty(); }},
+      {"--game-dir",
+       [&](const std::string& v) {
+         o.machine.gameDir = v;
+         return !v.empty();
+       }},
+      {"--script",
+       [&](const std::string& v) {
+         o.scriptFile = v;
+         return !v.empty();
+       }},
       {"--max-seconds",
        [&](const std::string& v) {
          char* end = nullptr;
@@ -51,13 +60,42 @@ std::optional<std::string> parseHostOptions(const std::vector<std::string>& args
          o.maxSeconds = s;
          return true;
        }},
-      {"--dump-state", [&](const std::string& v) { o.dumpStateFile = v; return !v.empty(); }},
-      {"--screenshot", [&](const std::string& v) { o.screenshotFile = v; return !v.empty(); }},
-      {"--trace-ports", [&](const std::string& v) { o.tracePortsFile = v; return !v.empty(); }},
-      {"--capture-audio", [&](const std::string& v) { o.captureAudioFile = v; return !v.empty(); }},
-      {"--capture-opl", [&](const std::string& v) { o.captureOplFile = v; return !v.empty(); }},
+      {"--dump-state",
+       [&](const std::string& v) {
+         o.dumpStateFile = v;
+         return !v.empty();
+       }},
+      {"--screenshot",
+       [&](const std::string& v) {
+         o.screenshotFile = v;
+         return !v.empty();
+       }},
+      {"--trace-ports",
+       [&](const std::string& v) {
+         o.tracePortsFile = v;
+         return !v.empty();
+       }},
+      {"--capture-audio",
+       [&](const std::string& v) {
+         o.captureAudioFile = v;
+         return !v.empty();
+       }},
+      {"--capture-opl",
+       [&](const std::string& v) {
+         o.captureOplFile = v;
+         return !v.empty();
+       }},
+      {"--record-script",
+       [&](const std::string& v) {
+         o.recordScriptFile = v;
+         return !v.empty();
+       }},
       {"--fm", [&](const std::string& v) { return parseOnOff(v, o.machine.fmPresent); }},
-      {"--opl", [&](const std::string& v) { o.oplName = v; return platform::hasOplSynth(v); }},
+      {"--opl",
+       [&](const std::string& v) {
+         o.oplName = v;
+         return platform::hasOplSynth(v);
+       }},
       {"--sb", [&](const std::string& v) { return parseOnOff(v, o.machine.soundBlasterPresent); }},
       {"--sb-port",
        [&](const std::string& v) {
@@ -162,6 +200,7 @@ with "--" are the program's own command line (for example -SKIP7 or -NOSOUND).
   --trace-ports FILE      write every port access: "<us> <R|W> <port> <value>"
   --capture-audio FILE    write the mixed audio as a WAV file
   --capture-opl FILE      write the OPL register stream as a DRO 2.0 file
+  --record-script FILE    write every input of the run as an input script that replays it
   --fm=on|off             an OPL2 chip is present (default on)
   --opl=NAME              the FM synthesis emulator (list below)
   --sb=on|off             a Sound Blaster is present (default on)

@@ -23,6 +23,7 @@ struct HostOptions {
   std::string tracePortsFile;
   std::string captureAudioFile;
   std::string captureOplFile;
+  std::string recordScriptFile;
   std::string oplName;
   std::optional<int64_t> timeOfDayUs;
   int scale = 0;  // 0: as large as fits

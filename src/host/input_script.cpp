@@ -4,8 +4,6 @@
 #include <cctype>
 #include <sstream>
 
-#include "host/key_names.h"
-
 namespace host {
 namespace {
 
@@ -19,12 +17,30 @@ std::string trim(const std::string& s) {
   return s.substr(a, b - a);
 }
 
-bool parseMs(const std::string& text, int64_t& ms) {
-  if (text.empty()) return false;
+bool isWhole(const std::string& text, size_t maxDigits) {
+  if (text.empty() || text.size() > maxDigits) return false;
   for (char c : text)
     if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  if (text.size() > 12) return false;
+  return true;
+}
+
+bool parseMs(const std::string& text, int64_t& ms) {
+  if (!isWhole(text, 12)) return false;
   ms = std::stoll(text);
+  return true;
+}
+
+// Milliseconds with up to three decimals, so a recorded key keeps its microsecond.
+bool parseTimeUs(const std::string& text, int64_t& us) {
+  const size_t point = text.find('.');
+  int64_t ms = 0;
+  if (!parseMs(text.substr(0, point), ms)) return false;
+  us = ms * 1000;
+  if (point == std::string::npos) return true;
+  std::string fraction = text.substr(point + 1);
+  if (!isWhole(fraction, 3)) return false;
+  fraction.resize(3, '0');
+  us += std::stoll(fraction);
   return true;
 }
 
@@ -40,7 +56,23 @@ std::string withoutComment(const std::string& line) {
 
 }  // namespace
 
-std::optional<std::string> parseInputScript(const std::string& text, std::vector<ScriptEvent>& events) {
+const KeyInfo* scriptKey(const std::string& name, char& typed) {
+  typed = 0;
+  if (const KeyInfo* key = keyByName(name); key && std::string(key->name) == name) return key;
+  std::string character = name;
+  const bool quoted = name.size() == 3 && name.front() == '"' && name.back() == '"';
+  if (quoted) character = name.substr(1, 1);
+  if (character.size() != 1) return nullptr;
+  const char c = character[0];
+  // A letter key by itself types what the modifiers make of it, as any key does; a quoted
+  // character or a shifted punctuation mark is typed as it stands.
+  if (!quoted && std::isalpha(static_cast<unsigned char>(c))) return keyByName(name);
+  typed = c;
+  return keyForCharacter(c);
+}
+
+std::optional<std::string> parseInputScript(const std::string& text,
+                                            std::vector<ScriptEvent>& events) {
   std::istringstream lines(text);
   std::string raw;
   int lineNumber = 0;
@@ -49,7 +81,9 @@ std::optional<std::string> parseInputScript(const std::string& text, std::vector
     ++lineNumber;
     const std::string line = trim(withoutComment(raw));
     if (line.empty()) continue;
-    const auto fail = [&](const std::string& why) { return "line " + std::to_string(lineNumber) + ": " + why; };
+    const auto fail = [&](const std::string& why) {
+      return "line " + std::to_string(lineNumber) + ": " + why;
+    };
     std::istringstream words(line);
     std::string timeText, verb;
     words >> timeText >> verb;
@@ -57,39 +91,42 @@ std::optional<std::string> parseInputScript(const std::string& text, std::vector
     std::getline(words, argument);
     argument = trim(argument);
 
-    int64_t ms = 0;
+    int64_t us = 0;
     const bool relative = !timeText.empty() && timeText[0] == '+';
-    if (!parseMs(relative ? timeText.substr(1) : timeText, ms)) return fail("bad time '" + timeText + "'");
-    const int64_t atUs = relative ? previousUs + ms * 1000 : ms * 1000;
+    if (!parseTimeUs(relative ? timeText.substr(1) : timeText, us))
+      return fail("bad time '" + timeText + "'");
+    const int64_t atUs = relative ? previousUs + us : us;
     previousUs = atUs;
 
     ScriptEvent event;
     event.atUs = atUs;
     if (verb == "press" || verb == "release") {
-      const auto key = keyByName(argument);
-      if (!key) return fail("unknown key '" + argument + "'");
+      event.key = scriptKey(argument, event.typed);
+      if (!event.key) return fail("unknown key '" + argument + "'");
       event.verb = verb == "press" ? ScriptEvent::Verb::Press : ScriptEvent::Verb::Release;
-      event.key = *key;
       events.push_back(event);
     } else if (verb == "tap") {
       std::istringstream parts(argument);
       std::string name, holdText;
       parts >> name >> holdText;
-      const auto key = keyByName(name);
+      char typed = 0;
+      const KeyInfo* key = scriptKey(name, typed);
       if (!key) return fail("unknown key '" + name + "'");
       int64_t holdMs = kDefaultTapMs;
-      if (!holdText.empty() && !parseMs(holdText, holdMs)) return fail("bad tap length '" + holdText + "'");
-      events.push_back({atUs, ScriptEvent::Verb::Press, *key, {}});
-      events.push_back({atUs + holdMs * 1000, ScriptEvent::Verb::Release, *key, {}});
+      if (!holdText.empty() && !parseMs(holdText, holdMs))
+        return fail("bad tap length '" + holdText + "'");
+      events.push_back({atUs, ScriptEvent::Verb::Press, key, typed, {}});
+      events.push_back({atUs + holdMs * 1000, ScriptEvent::Verb::Release, key, 0, {}});
     } else if (verb == "type") {
       std::string typed = argument;
-      if (typed.size() >= 2 && typed.front() == '"' && typed.back() == '"') typed = typed.substr(1, typed.size() - 2);
+      if (typed.size() >= 2 && typed.front() == '"' && typed.back() == '"')
+        typed = typed.substr(1, typed.size() - 2);
       int64_t t = atUs;
       for (char c : typed) {
-        const auto key = keyForCharacter(c);
+        const KeyInfo* key = keyForCharacter(c);
         if (!key) return fail(std::string("cannot type '") + c + "'");
-        events.push_back({t, ScriptEvent::Verb::Press, *key, {}});
-        events.push_back({t + kDefaultTapMs * 1000, ScriptEvent::Verb::Release, *key, {}});
+        events.push_back({t, ScriptEvent::Verb::Press, key, c, {}});
+        events.push_back({t + kDefaultTapMs * 1000, ScriptEvent::Verb::Release, key, 0, {}});
         t += kTypeSpacingMs * 1000;
       }
     } else if (verb == "screenshot" || verb == "dump") {

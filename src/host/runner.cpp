@@ -14,9 +14,11 @@
 #include "driver/program_driver.h"
 #include "host/host_options.h"
 #include "host/input_script.h"
+#include "host/key_input.h"
 #include "host/launch.h"
 #include "host/messages.h"
 #include "host/run_outputs.h"
+#include "host/script_recorder.h"
 #include "host/sdl_audio.h"
 #include "host/sdl_window.h"
 #include "host/state_dump.h"
@@ -71,31 +73,58 @@ std::map<std::string, std::string> dosEnvironment(const HostOptions& options) {
 
 namespace {
 
-void scheduleScript(const std::vector<ScriptEvent>& events) {
+// A key event as the script names it, for the recorded script.
+std::string keyEventText(const KeyInfo& key, bool pressed, char typed) {
+  std::string name = key.name;
+  if (typed) name = std::string("\"") + typed + "\"";
+  return (pressed ? "press " : "release ") + name;
+}
+
+void scheduleScript(const std::vector<ScriptEvent>& events, KeyInput& keys,
+                    ScriptRecorder& recorder) {
   auto& m = platform::machine();
+  const auto now = [] { return platform::machine().clock.nowUs(); };
   for (const ScriptEvent& e : events) {
     switch (e.verb) {
       case ScriptEvent::Verb::Press:
-        m.clock.schedule(e.atUs, [key = e.key] { platform::machine().keyboard.press(key); });
+        m.clock.schedule(e.atUs,
+                         [&keys, key = e.key, typed = e.typed] { keys.press(*key, typed); });
         break;
       case ScriptEvent::Verb::Release:
-        m.clock.schedule(e.atUs, [key = e.key] { platform::machine().keyboard.release(key); });
+        m.clock.schedule(e.atUs, [&keys, key = e.key] { keys.release(*key); });
         break;
       case ScriptEvent::Verb::Screenshot:
-        m.clock.schedule(e.atUs, [file = e.file] { takeScreenshot(file); });
+        m.clock.schedule(e.atUs, [&recorder, now, file = e.file] {
+          recorder.record(now(), "screenshot " + file);
+          takeScreenshot(file);
+        });
         break;
       case ScriptEvent::Verb::Dump:
-        m.clock.schedule(e.atUs, [file = e.file] {
+        m.clock.schedule(e.atUs, [&recorder, now, file = e.file] {
+          recorder.record(now(), "dump " + file);
           writeStateDump(file, platform::RunEnded{platform::Ending::Running, 0, 0, {}});
         });
         break;
       case ScriptEvent::Verb::End:
-        m.clock.schedule(e.atUs, [] {
+        m.clock.schedule(e.atUs, [&recorder, now] {
+          recorder.record(now(), "end");
           throw platform::RunEnded{platform::Ending::ScriptEnd, 0, 0, {}};
         });
         break;
     }
   }
+}
+
+// What a replay needs besides the script: the time of day and the program's arguments.
+std::string replayOptions(const platform::MachineConfig& config, const HostOptions& options) {
+  const int64_t seconds = config.startTimeOfDayUs / 1000000;
+  char timeOfDay[16];
+  std::snprintf(timeOfDay, sizeof timeOfDay, "%02d:%02d:%02d",
+                static_cast<int>(seconds / 3600 % 24), static_cast<int>(seconds / 60 % 60),
+                static_cast<int>(seconds % 60));
+  std::string text = std::string("--time-of-day ") + timeOfDay;
+  for (const auto& a : options.programArguments) text += " " + a;
+  return text;
 }
 
 int exitStatusOf(const platform::RunEnded& end) {
@@ -161,9 +190,9 @@ struct Presentation {
 };
 
 std::optional<std::string> openPresentation(const HostOptions& options, platform::Machine& m,
-                                            Presentation& shown) {
+                                            KeyInput& keys, Presentation& shown) {
   if (options.headless) return std::nullopt;
-  shown.window = std::make_unique<SdlWindow>(options);
+  shown.window = std::make_unique<SdlWindow>(options, keys);
   if (const std::string why = shown.window->open(); !why.empty()) return why + " (try --headless)";
   m.setHostLink(shown.window.get());
   shown.audio = std::make_unique<SdlAudio>();
@@ -210,18 +239,33 @@ int runBlimz(const std::vector<std::string>& args) {
   if (const auto why = readScript(options.scriptFile, script)) return fail(*why);
   RunOutputs outputs;
   if (const auto why = outputs.open(options)) return fail(*why);
+  const platform::MachineConfig config =
+      machineConfigOf(options, !options.headless || outputs.capturesAudio());
+  ScriptRecorder recorder;
+  if (!options.recordScriptFile.empty()) {
+    const std::string why = recorder.open(options.recordScriptFile, replayOptions(config, options));
+    if (!why.empty()) return fail(why);
+  }
 
-  auto& m = platform::createMachine(
-      machineConfigOf(options, !options.headless || outputs.capturesAudio()));
+  auto& m = platform::createMachine(config);
   Launcher launcher;
   m.setProgramStarter(&launcher);
+  KeyInput keys;
+  if (!options.recordScriptFile.empty()) {
+    keys.setListener([&recorder](const KeyInfo& key, bool pressed, char typed) {
+      recorder.record(platform::machine().clock.nowUs(), keyEventText(key, pressed, typed));
+    });
+  }
   Presentation shown;
-  if (const auto why = openPresentation(options, m, shown)) return fail(*why);
+  if (const auto why = openPresentation(options, m, keys, shown)) return fail(*why);
   outputs.attach(m);
-  scheduleScript(script);
+  scheduleScript(script, keys, recorder);
   scheduleTimeLimit(options);
 
   const platform::RunEnded end = runToTheEnd();
+  // A closed window or a signal is the last input of the session.
+  if (end.how == platform::Ending::HostQuit) recorder.record(m.clock.nowUs(), "end");
+  if (!recorder.finish()) writeHostMessage("writing " + options.recordScriptFile + " failed");
   outputs.finish(m, end);
   closePresentation(m, shown);
   platform::destroyMachine();

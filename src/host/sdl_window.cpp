@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "host/key_names.h"
+#include "host/key_table.h"
 #include "platform/ending.h"
 
 namespace host {
@@ -11,64 +11,9 @@ namespace {
 
 constexpr int kDefaultScale = 3;
 
-// SDL scan codes to set-1 make codes; the grey cluster is sent with an 0xE0 prefix.
-struct MakeCode {
-  uint8_t code;
-  bool extended;
-};
-
-bool makeCodeOf(SDL_Scancode sc, MakeCode& out) {
-  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
-    static const uint8_t letters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                        49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-    out = {letters[sc - SDL_SCANCODE_A], false};
-    return true;
-  }
-  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0) {
-    out = {static_cast<uint8_t>(2 + (sc - SDL_SCANCODE_1)), false};
-    return true;
-  }
-  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) {
-    out = {static_cast<uint8_t>(59 + (sc - SDL_SCANCODE_F1)), false};
-    return true;
-  }
-  switch (sc) {
-    case SDL_SCANCODE_ESCAPE: out = {1, false}; return true;
-    case SDL_SCANCODE_MINUS: out = {12, false}; return true;
-    case SDL_SCANCODE_EQUALS: out = {13, false}; return true;
-    case SDL_SCANCODE_BACKSPACE: out = {14, false}; return true;
-    case SDL_SCANCODE_TAB: out = {15, false}; return true;
-    case SDL_SCANCODE_LEFTBRACKET: out = {26, false}; return true;
-    case SDL_SCANCODE_RIGHTBRACKET: out = {27, false}; return true;
-    case SDL_SCANCODE_RETURN: out = {28, false}; return true;
-    case SDL_SCANCODE_KP_ENTER: out = {28, true}; return true;
-    case SDL_SCANCODE_LCTRL: out = {29, false}; return true;
-    case SDL_SCANCODE_SEMICOLON: out = {39, false}; return true;
-    case SDL_SCANCODE_APOSTROPHE: out = {40, false}; return true;
-    case SDL_SCANCODE_GRAVE: out = {41, false}; return true;
-    case SDL_SCANCODE_LSHIFT: out = {42, false}; return true;
-    case SDL_SCANCODE_BACKSLASH: out = {43, false}; return true;
-    case SDL_SCANCODE_COMMA: out = {51, false}; return true;
-    case SDL_SCANCODE_PERIOD: out = {52, false}; return true;
-    case SDL_SCANCODE_SLASH: out = {53, false}; return true;
-    case SDL_SCANCODE_RSHIFT: out = {54, false}; return true;
-    case SDL_SCANCODE_LALT: out = {56, false}; return true;
-    case SDL_SCANCODE_SPACE: out = {57, false}; return true;
-    case SDL_SCANCODE_UP: out = {72, true}; return true;
-    case SDL_SCANCODE_LEFT: out = {75, true}; return true;
-    case SDL_SCANCODE_RIGHT: out = {77, true}; return true;
-    case SDL_SCANCODE_DOWN: out = {80, true}; return true;
-    case SDL_SCANCODE_KP_8: out = {72, false}; return true;
-    case SDL_SCANCODE_KP_4: out = {75, false}; return true;
-    case SDL_SCANCODE_KP_6: out = {77, false}; return true;
-    case SDL_SCANCODE_KP_2: out = {80, false}; return true;
-    default: return false;
-  }
-}
-
 }  // namespace
 
-SdlWindow::SdlWindow(const HostOptions& options) : options_(options) {}
+SdlWindow::SdlWindow(const HostOptions& options, KeyInput& keys) : options_(options), keys_(keys) {}
 
 SdlWindow::~SdlWindow() {
   if (texture_) SDL_DestroyTexture(texture_);
@@ -83,8 +28,8 @@ std::string SdlWindow::open() {
   const int scale = options_.scale > 0 ? options_.scale : kDefaultScale;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Blimz Tobbles", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
-                             (options_.aspect ? 240 : 200) * scale, flags);
+  window_ = SDL_CreateWindow("Blimz Tobbles", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             320 * scale, (options_.aspect ? 240 : 200) * scale, flags);
   if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) return std::string("cannot draw in the window: ") + SDL_GetError();
@@ -111,8 +56,8 @@ void SdlWindow::present() {
   renderPicture(platform::machine().vga, picture_);
   if (!texture_ || textureWidth_ != picture_.width || textureHeight_ != picture_.height) {
     if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, picture_.width,
-                                 picture_.height);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                 picture_.width, picture_.height);
     textureWidth_ = picture_.width, textureHeight_ = picture_.height;
   }
   SDL_UpdateTexture(texture_, nullptr, picture_.rgb.data(), picture_.width * 3);
@@ -138,16 +83,13 @@ void SdlWindow::handleKey(const SDL_KeyboardEvent& key, bool pressed) {
     redraw_ = true;
     return;
   }
-  MakeCode make;
-  if (!makeCodeOf(key.keysym.scancode, make)) return;
-  const bool shifted = (key.keysym.mod & KMOD_SHIFT) != 0;
-  platform::Key pcKey = keyForMakeCode(make.code, make.extended, shifted);
-  if ((key.keysym.mod & KMOD_CAPS) && pcKey.character >= 'a' && pcKey.character <= 'z') pcKey.character -= 32;
-  auto& keyboard = platform::machine().keyboard;
+  // Every key goes by its place on the keyboard; the keypad reads as with NumLock off.
+  const KeyInfo* pcKey = keyForHostKey(key.keysym.scancode);
+  if (!pcKey) return;
   if (pressed) {
-    keyboard.press(pcKey);  // held keys repeat as the typematic keyboard does
+    keys_.press(*pcKey);  // held keys repeat as the typematic keyboard does
   } else {
-    keyboard.release(pcKey);
+    keys_.release(*pcKey);
   }
 }
 
@@ -164,7 +106,8 @@ void SdlWindow::pumpEvents() {
         handleKey(event.key, false);
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           redraw_ = true;
         break;
       default:

@@ -7,13 +7,14 @@
 
 #include "host/display_picture.h"
 #include "host/host_options.h"
+#include "host/key_input.h"
 #include "platform/machine.h"
 
 namespace host {
 
 class SdlWindow : public platform::HostLink {
  public:
-  explicit SdlWindow(const HostOptions& options);
+  SdlWindow(const HostOptions& options, KeyInput& keys);
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -29,6 +30,7 @@ class SdlWindow : public platform::HostLink {
   void handleKey(const SDL_KeyboardEvent& key, bool pressed);
 
   HostOptions options_;
+  KeyInput& keys_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

@@ -8,6 +8,7 @@ void KeyboardDevice::press(const Key& key) {
     handler_(key.scanCode, key.extended, false);
     return;
   }
+  if (!key.buffered) return;
   ++biosPresses_;
   if (buffer_.size() < kBiosBufferKeys) buffer_.push_back(key);  // a full buffer beeps and drops
 }
@@ -20,7 +21,8 @@ std::string KeyboardDevice::readTypedKey() {
   if (buffer_.empty()) return "";
   const Key key = buffer_.front();
   buffer_.pop_front();
-  if (key.character == 0 || key.character == 0xE0) return std::string(1, '\0') + static_cast<char>(key.scanCode);
+  if (key.character == 0 || key.character == 0xE0)
+    return std::string(1, '\0') + static_cast<char>(key.scanCode);
   return std::string(1, static_cast<char>(key.character));
 }
 

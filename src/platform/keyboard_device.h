@@ -14,6 +14,7 @@ struct Key {
   uint8_t scanCode = 0;   // set-1 make code
   bool extended = false;  // sent with an 0xE0 prefix (the grey cluster)
   uint8_t character = 0;  // what the BIOS puts in the buffer; 0 for keys without a character
+  bool buffered = true;   // false for Shift, Ctrl, Alt and the lock keys: the BIOS only notes them
 };
 
 class KeyboardDevice {
