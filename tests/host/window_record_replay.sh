@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# A window session under a virtual X display, with keys sent by xdotool and recorded by
+# --record-script, replays headless to the same final state dump.
+# Usage: window_record_replay.sh BLIMZ BLIMZTOOL
+set -euo pipefail
+blimz=$1 tool=$2
+skip=77
+for p in Xvfb xdotool; do command -v "$p" >/dev/null || { echo "no $p"; exit $skip; }; done
+work=$(mktemp -d)
+xvfb=
+trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+"$tool" mkdemo "$work/demo" >/dev/null
+
+# A display number of the server's own choosing, so that parallel runs do not meet.
+exec 3<> "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -1 "$work/display") SDL_AUDIODRIVER=dummy
+
+"$blimz" --game-dir "$work/demo" --sb=off --time-of-day 10:00:00 --max-seconds 60 \
+  --record-script "$work/session.txt" --dump-state "$work/window.json" -skip7 &
+run=$!
+window=$(xdotool search --sync --name "Blimz Tobbles" | head -1)
+sleep 3
+# Keys held for a tenth of a second, as a person presses them: both arrow clusters, then
+# Esc to QUIT... and Space to choose it.
+for key in Down KP_Down KP_Up Up Escape space; do
+  xdotool keydown --window "$window" "$key"; sleep 0.1
+  xdotool keyup --window "$window" "$key"; sleep 1.6
+done
+wait "$run" || { echo "window run failed"; exit 1; }
+
+"$blimz" --headless --game-dir "$work/demo" --time-of-day 10:00:00 --sb=off \
+  --script "$work/session.txt" --dump-state "$work/replay.json" -skip7
+cat "$work/session.txt"
+for key in "press Down" "press Keypad2" "press Keypad8" "press Up" "press Esc" "press Space"; do
+  grep -q " $key\$" "$work/session.txt" || { echo "not recorded: $key"; exit 1; }
+done
+grep -q '"how": *"exit"' "$work/window.json" || { echo "the window run did not quit"; exit 1; }
+if ! cmp -s "$work/window.json" "$work/replay.json"; then
+  echo "the replay ends in another state"; diff <(tr ',' '\n' <"$work/window.json") <(tr ',' '\n' <"$work/replay.json") | head -20
+  exit 1
+fi
+echo "same final state"
