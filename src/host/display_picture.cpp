@@ -1,63 +1,124 @@
-// Rendering the VGA state into RGB.
+// Converting the VGA state into pixels, row by row, through the palette look-up.
 #include "host/display_picture.h"
+
+#include <cstring>
 
 namespace host {
 namespace {
 
 constexpr int kCellWidth = 9;
 constexpr int kCellHeight = 16;
+constexpr int kTextWidth = platform::kTextColumns * kCellWidth;
+constexpr int kTextHeight = platform::kTextRows * kCellHeight;
+constexpr int kBlankWidth = 640;
+constexpr int kBlankHeight = 480;
 
-uint8_t eightBits(uint8_t sixBits) { return static_cast<uint8_t>((sixBits & 0x3F) * 255 / 63); }
+}  // namespace
 
-void renderText(const platform::Vga& vga, Picture& out) {
-  out.width = platform::kTextColumns * kCellWidth;
-  out.height = platform::kTextRows * kCellHeight;
-  out.rgb.assign(static_cast<size_t>(out.width) * out.height * 3, 0);
+void FrameConverter::resize(int width, int height) {
+  image_.width = width;
+  image_.height = height;
+  image_.xrgb.assign(static_cast<size_t>(width) * height, 0);
+  changedRows_.assign(static_cast<size_t>(height), 1);
+}
+
+bool FrameConverter::update(const platform::Vga& vga) {
+  bool all = !valid_ || vga.mode() != mode_;
+  mode_ = vga.mode();
+  valid_ = true;
+  // A new palette recolours every pixel.
+  all = palette_.update(vga.dac) || all;
+  switch (mode_) {
+    case platform::ScreenMode::Graphics320x200:
+      return updateGraphics(vga, all);
+    case platform::ScreenMode::Text80x25:
+      return updateText(vga, all);
+    case platform::ScreenMode::Graphics640x480:
+      if (all)
+        resize(kBlankWidth, kBlankHeight);
+      else
+        std::fill(changedRows_.begin(), changedRows_.end(), 0);
+      return all;
+  }
+  return false;
+}
+
+bool FrameConverter::updateGraphics(const platform::Vga& vga, bool all) {
+  constexpr int w = platform::kScreenWidth, h = platform::kScreenHeight;
+  if (all) {
+    resize(w, h);
+    lastVideo_.assign(vga.videoMemory.begin(), vga.videoMemory.begin() + w * h);
+  }
+  bool any = false;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* source = &vga.videoMemory[static_cast<size_t>(y) * w];
+    uint8_t* last = &lastVideo_[static_cast<size_t>(y) * w];
+    const bool changed = all || std::memcmp(source, last, w) != 0;
+    changedRows_[y] = changed;
+    if (!changed) continue;
+    any = true;
+    std::memcpy(last, source, w);
+    uint32_t* out = &image_.xrgb[static_cast<size_t>(y) * w];
+    for (int x = 0; x < w; ++x) out[x] = palette_[source[x]];
+  }
+  return any;
+}
+
+bool FrameConverter::updateText(const platform::Vga& vga, bool all) {
+  if (all) {
+    resize(kTextWidth, kTextHeight);
+    lastText_.assign(vga.text.begin(), vga.text.end());
+  }
+  bool any = false;
   for (int row = 0; row < platform::kTextRows; ++row) {
-    for (int column = 0; column < platform::kTextColumns; ++column) {
-      const platform::TextCell& cell = vga.text[row * platform::kTextColumns + column];
-      const platform::Rgb& fg = vga.dac[cell.attribute & 0x0F];
-      const platform::Rgb& bg = vga.dac[(cell.attribute >> 4) & 0x07];
-      // The line-drawing characters continue into the ninth column.
-      const bool lineDrawing = cell.character >= 0xC0 && cell.character <= 0xDF;
-      for (int y = 0; y < kCellHeight; ++y) {
-        const uint8_t bits = platform::kRomFont8x16[cell.character][y];
-        for (int x = 0; x < kCellWidth; ++x) {
-          const bool ink = x < 8 ? (bits & (0x80 >> x)) : (lineDrawing && (bits & 1));
-          const platform::Rgb& c = ink ? fg : bg;
-          uint8_t* p = &out.rgb[((static_cast<size_t>(row) * kCellHeight + y) * out.width + column * kCellWidth + x) * 3];
-          p[0] = eightBits(c[0]), p[1] = eightBits(c[1]), p[2] = eightBits(c[2]);
-        }
-      }
+    const platform::TextCell* source = &vga.text[row * platform::kTextColumns];
+    platform::TextCell* last = &lastText_[row * platform::kTextColumns];
+    const bool changed =
+        all || std::memcmp(source, last, sizeof(platform::TextCell) * platform::kTextColumns) != 0;
+    std::fill_n(changedRows_.begin() + row * kCellHeight, kCellHeight, changed);
+    if (!changed) continue;
+    any = true;
+    std::memcpy(last, source, sizeof(platform::TextCell) * platform::kTextColumns);
+    drawTextRow(vga, row);
+  }
+  return any;
+}
+
+void FrameConverter::drawTextRow(const platform::Vga& vga, int textRow) {
+  for (int column = 0; column < platform::kTextColumns; ++column) {
+    const platform::TextCell& cell = vga.text[textRow * platform::kTextColumns + column];
+    const uint32_t fg = palette_[cell.attribute & 0x0F];
+    const uint32_t bg = palette_[(cell.attribute >> 4) & 0x07];
+    // The line-drawing characters continue into the ninth column.
+    const bool lineDrawing = cell.character >= 0xC0 && cell.character <= 0xDF;
+    for (int y = 0; y < kCellHeight; ++y) {
+      const uint8_t bits = platform::kRomFont8x16[cell.character][y];
+      uint32_t* out = &image_.xrgb[static_cast<size_t>(textRow * kCellHeight + y) * kTextWidth +
+                                   column * kCellWidth];
+      for (int x = 0; x < 8; ++x) out[x] = (bits & (0x80 >> x)) ? fg : bg;
+      out[8] = lineDrawing && (bits & 1) ? fg : bg;
     }
   }
 }
 
-void renderGraphics(const platform::Vga& vga, Picture& out) {
-  out.width = platform::kScreenWidth;
-  out.height = platform::kScreenHeight;
-  out.rgb.resize(static_cast<size_t>(out.width) * out.height * 3);
-  for (int i = 0; i < out.width * out.height; ++i) {
-    const platform::Rgb& c = vga.dac[vga.videoMemory[i]];
-    out.rgb[i * 3] = eightBits(c[0]), out.rgb[i * 3 + 1] = eightBits(c[1]), out.rgb[i * 3 + 2] = eightBits(c[2]);
+Picture pictureOf(const FrameImage& image) {
+  Picture out;
+  out.width = image.width;
+  out.height = image.height;
+  out.rgb.resize(image.xrgb.size() * 3);
+  for (size_t i = 0; i < image.xrgb.size(); ++i) {
+    const uint32_t p = image.xrgb[i];
+    out.rgb[i * 3] = static_cast<uint8_t>(p >> 16);
+    out.rgb[i * 3 + 1] = static_cast<uint8_t>(p >> 8);
+    out.rgb[i * 3 + 2] = static_cast<uint8_t>(p);
   }
+  return out;
 }
 
-}  // namespace
-
 void renderPicture(const platform::Vga& vga, Picture& out) {
-  switch (vga.mode()) {
-    case platform::ScreenMode::Text80x25:
-      renderText(vga, out);
-      break;
-    case platform::ScreenMode::Graphics320x200:
-      renderGraphics(vga, out);
-      break;
-    case platform::ScreenMode::Graphics640x480:
-      out.width = 640, out.height = 480;
-      out.rgb.assign(640 * 480 * 3, 0);
-      break;
-  }
+  FrameConverter converter;
+  converter.update(vga);
+  out = pictureOf(converter.image());
 }
 
 }  // namespace host

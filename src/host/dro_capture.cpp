@@ -25,7 +25,8 @@ const std::vector<uint8_t>& codemap() {
     for (uint8_t base : {0x20, 0x40, 0x60, 0x80, 0xE0})
       for (uint8_t op : kOperatorOffsets) m.push_back(static_cast<uint8_t>(base + op));
     for (uint8_t base : {0xA0, 0xB0, 0xC0})
-      for (uint8_t channel = 0; channel < 9; ++channel) m.push_back(static_cast<uint8_t>(base + channel));
+      for (uint8_t channel = 0; channel < 9; ++channel)
+        m.push_back(static_cast<uint8_t>(base + channel));
     return m;
   }();
   return map;
@@ -68,9 +69,10 @@ std::vector<uint8_t> header(uint32_t pairs, uint32_t lengthMs) {
 
 }  // namespace
 
-DroCapture::~DroCapture() { finish(atMs_ * 1000); }
+DroCapture::~DroCapture() { finish(startUs_ + atMs_ * 1000); }
 
-std::string DroCapture::open(const std::string& path) {
+std::string DroCapture::open(const std::string& path, int64_t startUs) {
+  startUs_ = startUs;
   file_ = std::fopen(path.c_str(), "wb");
   if (!file_) return "cannot write " + path;
   const auto h = header(0, 0);
@@ -86,7 +88,7 @@ void DroCapture::put(uint8_t code, uint8_t value) {
 
 // Delays count from the whole millisecond of the last write, so rounding never adds up.
 void DroCapture::delayTo(int64_t nowUs) {
-  int64_t wait = nowUs / 1000 - atMs_;
+  int64_t wait = (nowUs - startUs_) / 1000 - atMs_;
   if (wait <= 0) return;
   atMs_ += wait;
   while (wait >= 256) {

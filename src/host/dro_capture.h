@@ -12,8 +12,9 @@ namespace host {
 class DroCapture : public platform::OplWriteListener {
  public:
   ~DroCapture() override;
-  // Returns an empty text on success, else the reason.
-  std::string open(const std::string& path);
+  // Returns an empty text on success, else the reason. The stream's time counts from `startUs`
+  // of machine time (a recording started mid-run).
+  std::string open(const std::string& path, int64_t startUs = 0);
   void registerWritten(int64_t nowUs, uint8_t reg, uint8_t value) override;
   // Pads the stream with a delay to `endUs`, fills in the header and closes the file; false
   // when a write failed.
@@ -25,7 +26,8 @@ class DroCapture : public platform::OplWriteListener {
 
   std::FILE* file_ = nullptr;
   uint32_t pairs_ = 0;
-  int64_t atMs_ = 0;
+  int64_t startUs_ = 0;
+  int64_t atMs_ = 0;  // since startUs_
   bool failed_ = false;
 };
 

@@ -141,6 +141,25 @@ std::optional<std::string> parseHostOptions(const std::vector<std::string>& args
          return true;
        }},
       {"--aspect", [&](const std::string& v) { return parseOnOff(v, o.aspect); }},
+      {"--scaling",
+       [&](const std::string& v) {
+         const std::map<std::string, Scaling> names = {
+             {"sharp", Scaling::Sharp}, {"integer", Scaling::Integer}, {"nearest", Scaling::Nearest}};
+         const auto it = names.find(v);
+         if (it == names.end()) return false;
+         o.scaling = it->second;
+         return true;
+       }},
+      {"--renderer",
+       [&](const std::string& v) {
+         const std::map<std::string, Renderer> names = {
+             {"auto", Renderer::Auto}, {"gpu", Renderer::Gpu}, {"software", Renderer::Software}};
+         const auto it = names.find(v);
+         if (it == names.end()) return false;
+         o.renderer = it->second;
+         return true;
+       }},
+      {"--capture-dir", [&](const std::string& v) { o.captureDir = v; return !v.empty(); }},
   };
   const std::map<std::string, std::function<void()>> flags = {
       {"--headless", [&] { o.headless = true; }},
@@ -213,8 +232,19 @@ with "--" are the program's own command line (for example -SKIP7 or -NOSOUND).
   --scale N               window scale (default: as large as fits)
   --fullscreen            start in full screen (Alt+Enter toggles)
   --aspect=on|off         show 320x200 at 4:3 (default on)
+  --scaling=sharp|integer|nearest
+                          sharp (default): even pixels filling the window, one blended
+                          edge each; integer: whole factors only, centred; nearest: plain
+  --renderer=auto|gpu|software
+                          how the window is drawn; auto takes software when the GPU path
+                          would be emulated on the CPU
+  --capture-dir DIR       where hotkey screenshots and recordings go (default
+                          $XDG_DATA_HOME/blimz/captures)
   --verbose               diagnostics on standard error
   --help, --version
+
+Hotkeys in the window (never seen by the program): Alt+Enter full screen, Ctrl+F5
+screenshot, Ctrl+F6 audio recording (WAV) on/off, Ctrl+F7 OPL recording (DRO) on/off.
 
 Exit status: the program's own (0 for help, quit and the error trap), 1 after the report
 of a failure no trap catches, 124 when --max-seconds ran out, 2 for unusable options;

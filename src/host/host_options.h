@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/presenter.h"
+#include "host/scaler.h"
 #include "platform/machine.h"
 
 namespace host {
@@ -29,6 +31,9 @@ struct HostOptions {
   int scale = 0;  // 0: as large as fits
   bool fullscreen = false;
   bool aspect = true;
+  Scaling scaling = Scaling::Sharp;
+  Renderer renderer = Renderer::Auto;
+  std::string captureDir;  // empty: the default under the user's data folder
   bool help = false;
   bool version = false;
   std::vector<std::string> programArguments;
@@ -39,7 +44,8 @@ struct HostOptions {
 };
 
 // Parses the arguments after the program name; on failure returns a one-line reason.
-std::optional<std::string> parseHostOptions(const std::vector<std::string>& args, HostOptions& options);
+std::optional<std::string> parseHostOptions(const std::vector<std::string>& args,
+                                            HostOptions& options);
 
 std::string helpText();
 

@@ -205,6 +205,8 @@ std::optional<std::string> openPresentation(const HostOptions& options, platform
 }
 
 void closePresentation(platform::Machine& m, Presentation& shown) {
+  // Recordings started by hotkeys end where the run ended, in machine time.
+  if (shown.window) shown.window->finishCaptures();
   if (shown.audio) m.mixer.removeSink(shown.audio.get());
   shown.audio.reset();
   shown.window.reset();

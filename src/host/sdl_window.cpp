@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/key_table.h"
+#include "host/messages.h"
 #include "platform/ending.h"
 
 namespace host {
@@ -13,78 +14,66 @@ constexpr int kDefaultScale = 3;
 
 }  // namespace
 
-SdlWindow::SdlWindow(const HostOptions& options, KeyInput& keys) : options_(options), keys_(keys) {}
+SdlWindow::SdlWindow(const HostOptions& options, KeyInput& keys)
+    : options_(options),
+      keys_(keys),
+      captures_(options.captureDir.empty() ? defaultCaptureDir()
+                                           : std::filesystem::path(options.captureDir)) {}
 
 SdlWindow::~SdlWindow() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  presenter_.reset();
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 std::string SdlWindow::open() {
+  // The software path draws into the window surface itself, never through a renderer.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  Renderer renderer = options_.renderer;
+  if (renderer == Renderer::Auto && softwareGlOnThisDisplay()) renderer = Renderer::Software;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no display: ") + SDL_GetError();
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   const int scale = options_.scale > 0 ? options_.scale : kDefaultScale;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Blimz Tobbles", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              320 * scale, (options_.aspect ? 240 : 200) * scale, flags);
   if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) return std::string("cannot draw in the window: ") + SDL_GetError();
+  std::string why;
+  presenter_ =
+      makePresenter(window_, renderer, PresenterSettings{options_.scaling, options_.aspect}, why);
+  if (!presenter_) return why;
+  if (options_.machine.verbose)
+    writeHostMessage(std::string("window drawn by the ") + presenter_->name() + " path");
   return "";
 }
 
-bool SdlWindow::pictureChanged(const platform::Vga& vga) {
-  bool changed = redraw_ || vga.mode() != lastMode_ || vga.dac != lastDac_;
-  if (vga.mode() == platform::ScreenMode::Text80x25) {
-    changed = changed || std::memcmp(vga.text.data(), lastText_.data(), sizeof lastText_) != 0;
-  } else {
-    changed = changed || vga.videoMemory != lastVideo_;
+void SdlWindow::act(Hotkey hotkey) {
+  auto& m = platform::machine();
+  switch (hotkey) {
+    case Hotkey::FullScreen: {
+      const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      redraw_ = true;
+      break;
+    }
+    case Hotkey::Screenshot:
+      // Taken after this retrace's picture is converted.
+      screenshotWanted_ = true;
+      break;
+    case Hotkey::AudioRecording:
+      captures_.toggleAudio(m);
+      break;
+    case Hotkey::OplRecording:
+      captures_.toggleOpl(m);
+      break;
+    case Hotkey::None:
+      break;
   }
-  if (!changed) return false;
-  lastMode_ = vga.mode();
-  lastDac_ = vga.dac;
-  lastText_ = vga.text;
-  lastVideo_ = vga.videoMemory;
-  redraw_ = false;
-  return true;
 }
 
-void SdlWindow::present() {
-  renderPicture(platform::machine().vga, picture_);
-  if (!texture_ || textureWidth_ != picture_.width || textureHeight_ != picture_.height) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                 picture_.width, picture_.height);
-    textureWidth_ = picture_.width, textureHeight_ = picture_.height;
-  }
-  SDL_UpdateTexture(texture_, nullptr, picture_.rgb.data(), picture_.width * 3);
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  // The display is 4:3 whatever the mode's pixel count.
-  const double shownHeight = options_.aspect ? picture_.width * 3.0 / 4.0 : picture_.height;
-  const double fit = std::min(w / double(picture_.width), h / shownHeight);
-  SDL_Rect dst;
-  dst.w = static_cast<int>(picture_.width * fit);
-  dst.h = static_cast<int>(shownHeight * fit);
-  dst.x = (w - dst.w) / 2, dst.y = (h - dst.h) / 2;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-  SDL_RenderPresent(renderer_);
-}
-
-void SdlWindow::handleKey(const SDL_KeyboardEvent& key, bool pressed) {
-  if (pressed && key.keysym.scancode == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT)) {
-    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    redraw_ = true;
-    return;
-  }
+void SdlWindow::deliverKey(SDL_Scancode scancode, bool pressed) {
   // Every key goes by its place on the keyboard; the keypad reads as with NumLock off.
-  const KeyInfo* pcKey = keyForHostKey(key.keysym.scancode);
+  const KeyInfo* pcKey = keyForHostKey(scancode);
   if (!pcKey) return;
   if (pressed) {
     keys_.press(*pcKey);  // held keys repeat as the typematic keyboard does
@@ -93,32 +82,46 @@ void SdlWindow::handleKey(const SDL_KeyboardEvent& key, bool pressed) {
   }
 }
 
-void SdlWindow::pumpEvents() {
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    switch (event.type) {
-      case SDL_QUIT:
-        throw platform::RunEnded{platform::Ending::HostQuit, 0, 0, {}};
-      case SDL_KEYDOWN:
-        handleKey(event.key, true);
-        break;
-      case SDL_KEYUP:
-        handleKey(event.key, false);
-        break;
-      case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          redraw_ = true;
-        break;
-      default:
-        break;
-    }
+void SdlWindow::handleKey(const SDL_KeyboardEvent& key) {
+  const FilteredKeys filtered = hotkeys_.take(key);
+  act(filtered.hotkey);
+  for (const HostKeyEvent& k : filtered.keys) deliverKey(k.scancode, k.pressed);
+}
+
+void SdlWindow::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw platform::RunEnded{platform::Ending::HostQuit, 0, 0, {}};
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      handleKey(event.key);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        redraw_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) hotkeys_.focusLost();
+      break;
+    default:
+      break;
   }
 }
 
+void SdlWindow::pumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handleEvent(event);
+}
+
+bool SdlWindow::finishCaptures() { return captures_.finish(platform::machine()); }
+
 void SdlWindow::retraceStarted() {
   pumpEvents();
-  if (pictureChanged(platform::machine().vga)) present();
+  const bool changed = converter_.update(platform::machine().vga);
+  if (changed || redraw_)
+    presenter_->present(converter_.image(), converter_.changedRows(), redraw_);
+  redraw_ = false;
+  if (screenshotWanted_) captures_.screenshot(converter_.image());
+  screenshotWanted_ = false;
 }
 
 }  // namespace host

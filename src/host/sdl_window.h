@@ -1,13 +1,17 @@
-// The SDL2 window: shows the picture of each retrace (when it changed) and turns the
-// host's key events into PC key events.
+// The SDL2 window: shows the picture of each retrace (the rows that changed) and turns the
+// host's key events into PC key events, keeping the hotkeys for itself.
 #pragma once
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 
 #include "host/display_picture.h"
 #include "host/host_options.h"
 #include "host/key_input.h"
+#include "host/hotkey_captures.h"
+#include "host/hotkeys.h"
+#include "host/presenter.h"
 #include "platform/machine.h"
 
 namespace host {
@@ -22,26 +26,27 @@ class SdlWindow : public platform::HostLink {
   // Returns an empty text on success, else the reason.
   std::string open();
   void retraceStarted() override;
+  // One host event, as the event loop takes it (tests hand in synthetic ones).
+  void handleEvent(const SDL_Event& event);
+  // Ends the hotkey recordings still running; false when one could not be written.
+  bool finishCaptures();
+  const char* presenterName() const { return presenter_ ? presenter_->name() : ""; }
 
  private:
-  bool pictureChanged(const platform::Vga& vga);
-  void present();
   void pumpEvents();
-  void handleKey(const SDL_KeyboardEvent& key, bool pressed);
+  void handleKey(const SDL_KeyboardEvent& key);
+  void deliverKey(SDL_Scancode scancode, bool pressed);
+  void act(Hotkey hotkey);
 
   HostOptions options_;
   KeyInput& keys_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int textureWidth_ = 0, textureHeight_ = 0;
-  Picture picture_;
+  std::unique_ptr<Presenter> presenter_;
+  FrameConverter converter_;
+  HotkeyFilter hotkeys_;
+  HotkeyCaptures captures_;
   bool redraw_ = true;
-  // The VGA state last presented, to skip unchanged frames.
-  platform::ScreenMode lastMode_ = platform::ScreenMode::Graphics640x480;
-  std::array<uint8_t, platform::kVideoMemoryBytes> lastVideo_{};
-  std::array<platform::TextCell, platform::kTextColumns * platform::kTextRows> lastText_{};
-  platform::Palette lastDac_{};
+  bool screenshotWanted_ = false;
 };
 
 }  // namespace host

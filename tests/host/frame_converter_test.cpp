@@ -1,0 +1,88 @@
+// The window's picture conversion: only the rows that changed are converted and flagged, a
+// new palette recolours everything, and the colours are the DAC's through the look-up.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "host/display_picture.h"
+
+namespace {
+
+int changedCount(const host::FrameConverter& c) {
+  return std::accumulate(c.changedRows().begin(), c.changedRows().end(), 0);
+}
+
+TEST(FrameConverter, ConvertsOnlyTheRowsThatChanged) {
+  platform::Vga vga;
+  vga.setMode(platform::ScreenMode::Graphics320x200);
+  host::FrameConverter converter;
+  ASSERT_TRUE(converter.update(vga));
+  EXPECT_EQ(changedCount(converter), 200);
+  EXPECT_FALSE(converter.update(vga));
+  EXPECT_EQ(changedCount(converter), 0);
+  // One pixel in row 17 and one in row 199.
+  vga.videoMemory[17 * 320 + 5] = 4;
+  vga.videoMemory[199 * 320 + 319] = 9;
+  ASSERT_TRUE(converter.update(vga));
+  EXPECT_EQ(changedCount(converter), 2);
+  EXPECT_TRUE(converter.changedRows()[17]);
+  EXPECT_TRUE(converter.changedRows()[199]);
+  EXPECT_EQ(converter.image().row(17)[5], host::xrgbOf(vga.dac[4]));
+  EXPECT_EQ(converter.image().row(199)[319], host::xrgbOf(vga.dac[9]));
+  // A new DAC entry recolours every row, even where its colour is not used.
+  vga.dac[200] = {63, 0, 0};
+  ASSERT_TRUE(converter.update(vga));
+  EXPECT_EQ(changedCount(converter), 200);
+}
+
+TEST(FrameConverter, TextRowsChangeSixteenPixelRowsAtATime) {
+  platform::Vga vga;
+  vga.setMode(platform::ScreenMode::Text80x25);
+  host::FrameConverter converter;
+  converter.update(vga);
+  EXPECT_EQ(converter.image().width, 720);
+  EXPECT_EQ(converter.image().height, 400);
+  vga.cell(2, 10) = {'A', 0x1E};
+  ASSERT_TRUE(converter.update(vga));
+  EXPECT_EQ(changedCount(converter), 16);
+  for (int y = 32; y < 48; ++y) EXPECT_TRUE(converter.changedRows()[y]) << y;
+  // The cell's background is blue and some of its pixels are the letter's yellow.
+  bool yellow = false;
+  for (int y = 32; y < 48; ++y)
+    for (int x = 90; x < 99; ++x) {
+      const uint32_t p = converter.image().row(y)[x];
+      EXPECT_TRUE(p == host::xrgbOf(vga.dac[1]) || p == host::xrgbOf(vga.dac[14])) << x << "," << y;
+      yellow = yellow || p == host::xrgbOf(vga.dac[14]);
+    }
+  EXPECT_TRUE(yellow);
+}
+
+TEST(FrameConverter, ModeSwitchConvertsTheWholePicture) {
+  platform::Vga vga;
+  host::FrameConverter converter;
+  converter.update(vga);
+  vga.setMode(platform::ScreenMode::Graphics320x200);
+  ASSERT_TRUE(converter.update(vga));
+  EXPECT_EQ(converter.image().width, 320);
+  EXPECT_EQ(changedCount(converter), 200);
+}
+
+// All 64 DAC levels against the 8-bit formula, through the table of all 256 entries.
+TEST(PaletteLookup, EveryLevelOfEveryComponent) {
+  platform::Palette dac{};
+  for (int i = 0; i < 256; ++i)
+    dac[i] = {uint8_t(i % 64), uint8_t((i + 21) % 64), uint8_t((i + 42) % 64)};
+  host::PaletteLookup lookup;
+  EXPECT_TRUE(lookup.update(dac));
+  EXPECT_FALSE(lookup.update(dac));
+  for (int i = 0; i < 256; ++i) {
+    const auto eight = [](int six) { return uint32_t(six * 255 / 63); };
+    EXPECT_EQ(lookup[uint8_t(i)],
+              eight(i % 64) << 16 | eight((i + 21) % 64) << 8 | eight((i + 42) % 64))
+        << i;
+  }
+  EXPECT_EQ(host::eightBits(63), 255);
+  EXPECT_EQ(host::eightBits(0), 0);
+}
+
+}  // namespace
