@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "digital/fake_card.h"
-#include "digital/memory_filler.h"
 #include "digital/sound_blaster.h"
 #include "platform/platform.h"
+#include "support/fake_card.h"
 #include "support/machine_fixture.h"
+#include "support/memory_filler.h"
+#include "support/port_trace.h"
 
 using namespace testing_support;
 
@@ -16,13 +17,6 @@ namespace {
 const std::vector<std::string> kResetWrites = {"W 0226 01", "W 0226 00", "W 0224 00",
                                                "W 0225 00", "W 000A 05", "W 000C 00",
                                                "W 000B 49", "W 000A 01", "W 022C D1"};
-
-std::vector<std::string> writesOf(const std::vector<std::string>& trace) {
-  std::vector<std::string> writes;
-  for (const auto& line : trace)
-    if (line[0] == 'W') writes.push_back(line);
-  return writes;
-}
 
 // The writes after the reset's, which must come first.
 std::vector<std::string> writesAfterReset(const std::vector<std::string>& trace) {

@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "digital/frame_capture.h"
-#include "digital/memory_filler.h"
 #include "digital/sample_playback.h"
 #include "digital/sound_blaster.h"
-#include "digital/tone.h"
 #include "host/wav_capture.h"
 #include "platform/platform.h"
+#include "support/frame_capture.h"
 #include "support/machine_fixture.h"
+#include "support/memory_filler.h"
+#include "support/tone.h"
 
 using namespace testing_support;
 

@@ -3,20 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "digital/fake_card.h"
 #include "platform/platform.h"
+#include "support/fake_card.h"
 #include "support/machine_fixture.h"
+#include "support/port_trace.h"
 
 using namespace testing_support;
 
 namespace {
-
-std::vector<std::string> writesOf(const std::vector<std::string>& trace) {
-  std::vector<std::string> writes;
-  for (const auto& line : trace)
-    if (line[0] == 'W') writes.push_back(line);
-  return writes;
-}
 
 int countOf(const std::vector<std::string>& trace, const std::string& line) {
   return static_cast<int>(std::count(trace.begin(), trace.end(), line));

@@ -1,9 +1,9 @@
 // The start-up sample in a headless run of the whole program, heard in --capture-audio.
 #include <gtest/gtest.h>
 
-#include "digital/tone.h"
 #include "support/run_blimz.h"
 #include "support/startup_files.h"
+#include "support/tone.h"
 
 using namespace testing_support;
 

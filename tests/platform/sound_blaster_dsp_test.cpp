@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "digital/frame_capture.h"
 #include "digital/sound_blaster.h"
 #include "platform/platform.h"
+#include "support/frame_capture.h"
 #include "support/machine_fixture.h"
 
 using namespace testing_support;

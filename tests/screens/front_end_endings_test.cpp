@@ -9,6 +9,7 @@
 #include "screens/front_end_game.h"
 #include "support/image_files.h"
 #include "support/run_blimz.h"
+#include "support/user_config_files.h"
 
 using namespace testing_support;
 
@@ -36,23 +37,6 @@ std::string optionsPicture() {
   sheet.fillRect(239, 41, 1, 5, 3);
   sheet.fillRect(293, 25, 27, 14, 14);
   return sheet.imageFile();
-}
-
-std::string numberLine(int32_t value) {
-  return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " \r\n";
-}
-
-// user.cfg with a name and the options; everything else 0, music on, the ports of A220 D1.
-std::string userConfig(const std::string& name, const std::vector<int16_t>& options) {
-  std::string text = name + "\r\n";
-  for (size_t i = 0; i < 13; ++i) text += numberLine(i < options.size() ? options[i] : 0);
-  text += numberLine(0) + numberLine(0) + numberLine(0) + numberLine(1);
-  for (int port : {7, 1, 544, 131, 3, 2}) text += numberLine(port);
-  return text;
-}
-
-std::string userConfig(const std::string& name, int16_t option1) {
-  return userConfig(name, std::vector<int16_t>{option1});
 }
 
 class FrontEndEndings : public ::testing::Test {
@@ -92,7 +76,7 @@ TEST_F(FrontEndEndings, PlayGameWritesUserCfgAndStartsTheGameInPlace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    game.write("user.cfg", userConfig(c.playerName, c.option1));
+    game.write("user.cfg", freshUserConfig(c.playerName, {c.option1}));
     writeGame("MAINGAME.EXE", kStandInGame);
     std::filesystem::remove(game.path() / "started.txt");
     const BlimzRun run = runGame({"--sb=off"}, kPlayGame);
@@ -109,7 +93,7 @@ TEST_F(FrontEndEndings, PlayGameWritesUserCfgAndStartsTheGameInPlace) {
 }
 
 TEST_F(FrontEndEndings, OptionsChangedOnTheWayAreSavedAtLaunch) {
-  game.write("user.cfg", userConfig("", 0));
+  game.write("user.cfg", freshUserConfig());
   writeGame("maingame.exe", kStandInGame);
   // Down to "GAME OPTIONS" and in; Right on row 0 (option1 0 -> 1); Esc; then "PLAY GAME".
   const BlimzRun run = runGame({"--sb=off"},
@@ -127,7 +111,7 @@ TEST_F(FrontEndEndings, OptionsChangedOnTheWayAreSavedAtLaunch) {
 }
 
 TEST_F(FrontEndEndings, OptionsScreenShowsTheSavedValuesOnTheirScalesAndTurnsThemBack) {
-  game.write("user.cfg", userConfig("", {3, 1, 0, 7, 0, 1, 0, 100, 33, 0, 1, 2, 1}));
+  game.write("user.cfg", freshUserConfig("", {3, 1, 0, 7, 0, 1, 0, 100, 33, 0, 1, 2, 1}));
   const BlimzRun run = runGame({"--sb=off"},
                                "1500 tap Down\n3000 press Space\n3400 release Space\n"
                                "5000 dump " +
@@ -159,7 +143,7 @@ TEST_F(FrontEndEndings, OptionsScreenShowsTheSavedValuesOnTheirScalesAndTurnsThe
 }
 
 TEST_F(FrontEndEndings, DosGameGoesThroughTheGameCommandWithNoShell) {
-  game.write("user.cfg", userConfig("", 0));
+  game.write("user.cfg", freshUserConfig());
   game.write("MAINGAME.EXE", "MZ a DOS program");
   writeGame("tools/emu", kStandInGame);
   const std::string emu = (game.path() / "tools/emu").string();
@@ -187,7 +171,7 @@ TEST_F(FrontEndEndings, GameThatCannotBeStartedEndsThroughTheTrapAfterUserCfgIsW
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(game.path() / "MAINGAME.EXE");
-    game.write("user.cfg", userConfig("", 0));
+    game.write("user.cfg", freshUserConfig());
     if (!c.file.empty()) writeGame(c.file, c.text, c.mode);
     const BlimzRun run = runGame({"--sb=off", "--verbose"}, kPlayGame,
                                  {{"PATH", (game.path() / "no-such-dir").string()}});

@@ -2,24 +2,12 @@
 #include "screens/front_end_game.h"
 
 #include "support/image_files.h"
+#include "support/user_config_files.h"
 
 namespace testing_support {
 namespace {
 
 constexpr int kInstrumentFileBytes = 5773;
-
-std::string numberLine(int value) {
-  return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " \r\n";
-}
-
-std::string userConfig() {
-  std::string text = "\r\n";                           // no name yet
-  for (int i = 0; i < 13; ++i) text += numberLine(0);  // options
-  text += numberLine(0) + numberLine(0);               // start cash, skip value
-  text += numberLine(0) + numberLine(1);               // sound flags
-  for (int port : {7, 1, 544, 131, 3, 2}) text += numberLine(port);
-  return text;
-}
 
 // A song that loads and plays empty rows: header, two skipped bytes, one order entry.
 std::string emptySong() {
@@ -58,7 +46,7 @@ int glyphIndexOf(char c) { return static_cast<unsigned char>(c) - 33; }
 
 void writeFrontEndGame(const TempDir& game, const std::string& scrollText) {
   game.write("verify.tmp", "abc");
-  game.write("user.cfg", userConfig());
+  game.write("user.cfg", freshUserConfig());
   game.write("sound/instrmnt.dat", std::string(kInstrumentFileBytes, '\0'));
   game.write("sound/pinapple.ztk", notesSong());
   game.write("sound/hbeat.ztk", notesSong());

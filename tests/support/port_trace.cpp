@@ -1,3 +1,4 @@
+// Port traces read back: the accesses of a trace file, the writes of trace lines.
 #include "support/port_trace.h"
 
 #include <sstream>
@@ -18,6 +19,13 @@ std::vector<PortAccess> portAccesses(const std::string& traceText) {
     accesses.push_back(a);
   }
   return accesses;
+}
+
+std::vector<std::string> writesOf(const std::vector<std::string>& trace) {
+  std::vector<std::string> writes;
+  for (const auto& line : trace)
+    if (!line.empty() && line[0] == 'W') writes.push_back(line);
+  return writes;
 }
 
 }  // namespace testing_support

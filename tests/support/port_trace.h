@@ -1,4 +1,5 @@
-// Reading a --trace-ports file back: "<us> <R or W> <port, 4 hex> <value, 2 hex>" lines.
+// Reading port traces back: a --trace-ports file ("<us> <R or W> <port, 4 hex> <value, 2 hex>"
+// lines), and the writes of a trace.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,5 +15,8 @@ struct PortAccess {
 };
 
 std::vector<PortAccess> portAccesses(const std::string& traceText);
+
+// The writes among trace lines of the form "W 0388 B0" / "R 0388 00".
+std::vector<std::string> writesOf(const std::vector<std::string>& trace);
 
 }  // namespace testing_support

@@ -2,16 +2,9 @@
 #include "support/startup_files.h"
 
 #include "support/image_files.h"
+#include "support/user_config_files.h"
 
 namespace testing_support {
-
-std::string previousUserConfig() {
-  std::string text = "Ann\r\n";
-  for (int option = 1; option <= 13; ++option) text += " " + std::to_string(option) + " \r\n";
-  for (const int value : {5000000, 9, 1, 0, 5, 3, 576, 130, 7, 6})
-    text += " " + std::to_string(value) + " \r\n";
-  return text;
-}
 
 std::string errorTextLines(int lines, bool lastLineEnd) {
   std::string text;

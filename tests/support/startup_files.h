@@ -3,12 +3,9 @@
 #include <string>
 
 #include "support/run_blimz.h"
+#include "support/user_config_files.h"
 
 namespace testing_support {
-
-// user.cfg of a previous run: name "Ann", options 1..13, cash 5,000,000, skip 9, both sound
-// flags, and a card at 0x240, IRQ 5, channel 3 with its ports.
-std::string previousUserConfig();
 
 // `lines` lines "  error text N " with line ends (the last one only when asked).
 std::string errorTextLines(int lines, bool lastLineEnd = true);
