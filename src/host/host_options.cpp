@@ -38,10 +38,20 @@ long parseWhole(const std::string& text, int base) {
 
 }  // namespace
 
-std::optional<std::string> parseHostOptions(const std::vector<std::string>& args, HostOptions& o) {
-  using Setter = std::function<bool(const std::string&)>;
+namespace {
+
+using Setter = std::function<bool(const std::string&)>;
+using FlagSetter = std::function<void(bool)>;
+
+// Every host option, bound to the options record it sets.
+struct OptionTable {
+  std::map<std::string, Setter> valued;
+  std::map<std::string, FlagSetter> flags;
+};
+
+OptionTable optionTable(HostOptions& o) {
   // Options taking a value (as "--name VALUE" or "--name=VALUE").
-  const std::map<std::string, Setter> valued = {
+  std::map<std::string, Setter> valued = {
       {"--game-dir",
        [&](const std::string& v) {
          o.machine.gameDir = v;
@@ -83,6 +93,11 @@ std::optional<std::string> parseHostOptions(const std::vector<std::string>& args
       {"--capture-opl",
        [&](const std::string& v) {
          o.captureOplFile = v;
+         return !v.empty();
+       }},
+      {"--config",
+       [&](const std::string& v) {
+         o.configFile = v;
          return !v.empty();
        }},
       {"--record-script",
@@ -161,40 +176,96 @@ std::optional<std::string> parseHostOptions(const std::vector<std::string>& args
        }},
       {"--capture-dir", [&](const std::string& v) { o.captureDir = v; return !v.empty(); }},
   };
-  const std::map<std::string, std::function<void()>> flags = {
-      {"--headless", [&] { o.headless = true; }},
-      {"--realtime", [&] { o.pacing = platform::Pacing::Realtime; }},
-      {"--fast", [&] { o.pacing = platform::Pacing::Fast; }},
-      {"--fullscreen", [&] { o.fullscreen = true; }},
-      {"--verbose", [&] { o.machine.verbose = true; }},
-      {"--help", [&] { o.help = true; }},
-      {"--version", [&] { o.version = true; }},
+  // Options without a value; "--name=off" (and "name = off" in a file) undoes one.
+  const auto pacing = [&](platform::Pacing p, bool on) {
+    if (on) o.pacing = p;
+    if (!on && o.pacing == p) o.pacing.reset();
   };
+  std::map<std::string, FlagSetter> flags = {
+      {"--headless", [&](bool on) { o.headless = on; }},
+      {"--realtime", [&, pacing](bool on) { pacing(platform::Pacing::Realtime, on); }},
+      {"--fast", [&, pacing](bool on) { pacing(platform::Pacing::Fast, on); }},
+      {"--fullscreen", [&](bool on) { o.fullscreen = on; }},
+      {"--verbose", [&](bool on) { o.machine.verbose = on; }},
+      {"--print-config", [&](bool on) { o.printConfig = on; }},
+      {"--help", [&](bool on) { o.help = on; }},
+      {"--version", [&](bool on) { o.version = on; }},
+  };
+  return OptionTable{std::move(valued), std::move(flags)};
+}
+
+// Options that only make sense on the command line.
+bool commandLineOnly(const std::string& name) {
+  return name == "config" || name == "print-config" || name == "help" || name == "version";
+}
+
+}  // namespace
+
+std::vector<std::string> hostOptionNames() {
+  HostOptions scratch;
+  const OptionTable table = optionTable(scratch);
+  std::vector<std::string> names;
+  for (const auto& [name, setter] : table.valued) names.push_back(name.substr(2));
+  for (const auto& [name, setter] : table.flags) names.push_back(name.substr(2));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<std::string> applyHostOption(const OptionSetting& setting, HostOptions& o,
+                                           bool fromFile) {
+  if (fromFile && commandLineOnly(setting.name))
+    return setting.name + " belongs on the command line";
+  const OptionTable table = optionTable(o);
+  const std::string name = "--" + setting.name;
+  const std::string shown = fromFile ? setting.name : name;
+  if (const auto f = table.flags.find(name); f != table.flags.end()) {
+    bool on = true;
+    if (setting.value && !parseOnOff(*setting.value, on))
+      return shown + " is on or off, not '" + *setting.value + "'";
+    f->second(on);
+    return std::nullopt;
+  }
+  const auto v = table.valued.find(name);
+  if (v == table.valued.end()) return "unknown host option " + shown + " (see --help)";
+  if (!setting.value) return shown + " needs a value";
+  if (!v->second(*setting.value))
+    return "unusable value for " + shown + ": '" + *setting.value + "'";
+  return std::nullopt;
+}
+
+std::optional<std::string> splitCommandLine(const std::vector<std::string>& args,
+                                            std::vector<OptionSetting>& settings,
+                                            std::vector<std::string>& programArguments) {
+  HostOptions scratch;
+  const OptionTable table = optionTable(scratch);
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg.rfind("--", 0) != 0) {
-      o.programArguments.push_back(arg);
+      programArguments.push_back(arg);
       continue;
     }
     const size_t eq = arg.find('=');
-    const std::string name = arg.substr(0, eq);
-    if (const auto f = flags.find(name); f != flags.end()) {
-      if (eq != std::string::npos) return name + " takes no value";
-      f->second();
-      continue;
-    }
-    const auto v = valued.find(name);
-    if (v == valued.end()) return "unknown host option " + name + " (see --help)";
-    std::string value;
+    OptionSetting setting{arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2),
+                          std::nullopt, kCommandLine};
     if (eq != std::string::npos) {
-      value = arg.substr(eq + 1);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    } else {
-      return name + " needs a value";
+      setting.value = arg.substr(eq + 1);
+    } else if (table.valued.count("--" + setting.name)) {
+      // A valued option takes the next argument as its value.
+      if (i + 1 >= args.size()) return arg + " needs a value";
+      setting.value = args[++i];
+    } else if (!table.flags.count("--" + setting.name)) {
+      return "unknown host option " + arg + " (see --help)";
     }
-    if (!v->second(value)) return "unusable value for " + name + ": '" + value + "'";
+    settings.push_back(setting);
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> parseHostOptions(const std::vector<std::string>& args, HostOptions& o) {
+  std::vector<OptionSetting> settings;
+  if (const auto why = splitCommandLine(args, settings, o.programArguments)) return why;
+  for (const OptionSetting& setting : settings)
+    if (const auto why = applyHostOption(setting, o, false)) return why;
   return std::nullopt;
 }
 
@@ -241,14 +312,30 @@ with "--" are the program's own command line (for example -SKIP7 or -NOSOUND).
   --capture-dir DIR       where hotkey screenshots and recordings go (default
                           $XDG_DATA_HOME/blimz/captures)
   --verbose               diagnostics on standard error
+  --config FILE           one more configuration file (below)
+  --print-config          print every option in force and where it came from, then exit
   --help, --version
+
+Configuration files hold the same options without their dashes, one "name = value"
+a line, with # comments ("scale = 2", "fullscreen = on", "sb = off"). They are read
+in this order, the later winning: $XDG_CONFIG_HOME/blimz/blimz.conf (default
+~/.config/blimz/blimz.conf), blimz.conf in the game directory, --config FILE, and
+last the command line. A bad line stops the run with status 2 and FILE:LINE: reason.
+
+Playing: the arrow keys (either cluster) move in the menu and Space chooses; Enter
+does nothing there. Esc jumps to "QUIT...". Any key ends the intro and the start-up
+pause. HELP!!! and QUIT... leave the program; PLAY GAME saves user.cfg in the game
+directory and starts MAINGAME.EXE; nothing else writes user.cfg.
 
 Hotkeys in the window (never seen by the program): Alt+Enter full screen, Ctrl+F5
 screenshot, Ctrl+F6 audio recording (WAV) on/off, Ctrl+F7 OPL recording (DRO) on/off.
+Captures go to ~/.local/share/blimz/captures unless --capture-dir says otherwise.
 
 Exit status: the program's own (0 for help, quit and the error trap), 1 after the report
 of a failure no trap catches, 124 when --max-seconds ran out, 2 for unusable options;
 after a launch the started game's own, or 126 when its start failed at the last step.
+
+The manual page blimz(6) tells the whole story: man 6 blimz.
 )" + emulators;
 }
 

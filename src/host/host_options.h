@@ -34,6 +34,8 @@ struct HostOptions {
   Scaling scaling = Scaling::Sharp;
   Renderer renderer = Renderer::Auto;
   std::string captureDir;  // empty: the default under the user's data folder
+  std::string configFile;
+  bool printConfig = false;
   bool help = false;
   bool version = false;
   std::vector<std::string> programArguments;
@@ -43,9 +45,29 @@ struct HostOptions {
   }
 };
 
+// One host option as given: its name without the dashes, its value (none for a bare flag)
+// and where it came from ("the command line", "FILE:LINE").
+struct OptionSetting {
+  std::string name;
+  std::optional<std::string> value;
+  std::string origin;
+};
+inline const char* const kCommandLine = "the command line";
+
 // Parses the arguments after the program name; on failure returns a one-line reason.
 std::optional<std::string> parseHostOptions(const std::vector<std::string>& args,
                                             HostOptions& options);
+
+// The command line as host option settings and the program's own arguments.
+std::optional<std::string> splitCommandLine(const std::vector<std::string>& args,
+                                            std::vector<OptionSetting>& settings,
+                                            std::vector<std::string>& programArguments);
+// Sets one option; the reason when it cannot be. A configuration file may not hold
+// --config, --print-config, --help or --version.
+std::optional<std::string> applyHostOption(const OptionSetting& setting, HostOptions& options,
+                                           bool fromFile);
+// Every host option's name without its dashes, sorted.
+std::vector<std::string> hostOptionNames();
 
 std::string helpText();
 

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "driver/program_driver.h"
+#include "host/config_files.h"
 #include "host/host_options.h"
 #include "host/input_script.h"
 #include "host/key_input.h"
@@ -225,13 +226,18 @@ platform::RunEnded runToTheEnd() {
 
 int runBlimz(const std::vector<std::string>& args) {
   HostOptions options;
-  if (const auto why = parseHostOptions(args, options)) return fail(*why);
+  std::vector<OptionSetting> inForce;
+  if (const auto why = loadHostOptions(args, options, inForce)) return fail(*why);
   if (options.help) {
     std::fputs(helpText().c_str(), stdout);
     return 0;
   }
   if (options.version) {
     std::printf("blimz %s\n", BLIMZ_VERSION);
+    return 0;
+  }
+  if (options.printConfig) {
+    std::fputs(printedConfig(inForce).c_str(), stdout);
     return 0;
   }
   std::error_code ec;

@@ -65,6 +65,8 @@ BlimzRun runBlimz(const std::filesystem::path& gameDir, const std::vector<std::s
     if (eq != std::string::npos) environment[entry.substr(0, eq)] = entry.substr(eq + 1);
   }
   environment.erase("BLASTER");  // runs see only what the test gives them
+  // Nor the configuration file of the person running the tests.
+  environment["XDG_CONFIG_HOME"] = "/nonexistent/blimz-tests";
   for (const auto& [name, value] : env) {
     if (value.empty() && name != "BLASTER") {
       environment.erase(name);
