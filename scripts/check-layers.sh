@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a file under src/ includes a header of a layer above its own, or a header
-# without its folder. The order, lowest first, is the one docs/ARCHITECTURE.md draws.
+# without its folder, or when the program (screen/ up to driver/) reaches into platform/
+# other than through platform/platform.h (and the character table of platform/cp437.h).
+# The order, lowest first, is the one docs/ARCHITECTURE.md draws.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -33,6 +35,10 @@ while IFS=: read -r file line text; do
     status=1
   elif ((to > from)); then
     echo "src/$file:$line: $header is in a layer above this file's"
+    status=1
+  elif ((from >= 2 && from <= 9 && to == 1)) &&
+    [[ $header != platform/platform.h && $header != platform/cp437.h ]]; then
+    echo "src/$file:$line: $header: the program reaches the platform through platform/platform.h"
     status=1
   fi
 done < <(grep -rn --include='*.h' --include='*.cpp' '^#include "' .)

@@ -9,7 +9,6 @@
 // the BIOS buffer, as a handler that does not chain to the BIOS does.
 #include "keyboard/keyboard_module.h"
 
-#include "platform/machine.h"
 #include "platform/platform.h"
 #include "screen/pictures.h"
 
@@ -34,10 +33,10 @@ void keyEvent(uint8_t makeCode, bool /*extended*/, bool released) {
 }
 
 // The install entry: from now on the keyboard interrupt goes to the component.
-void installEntry() { platform::machine().keyboard.installHandler(keyEvent); }
+void installEntry() { installKeyboardHandler(keyEvent); }
 
 // The remove entry: the BIOS keyboard handling works again and nothing writes the table.
-void removeEntry() { platform::machine().keyboard.removeHandler(); }
+void removeEntry() { removeKeyboardHandler(); }
 
 void clearKeyEntries() {
   for (int k = 0; k <= kLastKeyEntry; ++k) keyTable[k] = 0;
@@ -74,7 +73,7 @@ int16_t anyKeyDown() {
 }
 
 void resetKeyboardModule() {
-  platform::machine().keyboard.removeHandler();
+  removeKeyboardHandler();
   keyTable.fill(0);
   keyboardModule.fill(0);
   // The tables' places in the memory map; their contents are the tables above.

@@ -105,9 +105,9 @@ int32_t freeMemory() {
 
 void idlePoll() { machine().clock.poll(platform::kMemoryAccessUs); }
 
-platform::Vga& vgaAdapter() { return machine().vga; }
+void installKeyboardHandler(KeyboardHandler handler) { machine().keyboard.installHandler(handler); }
 
-void spendVideoBytes(int64_t bytes) { machine().clock.spendVideoBytes(bytes); }
+void removeKeyboardHandler() { machine().keyboard.removeHandler(); }
 
 int16_t openTextRead(const std::string& name) {
   machine().clock.spend(platform::kFileCallUs);

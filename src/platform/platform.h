@@ -7,7 +7,7 @@
 #include "platform/conventional_memory.h"
 #include "common/error_code.h"
 #include "platform/ending.h"
-#include "platform/vga.h"
+#include "platform/video.h"
 
 // I/O ports.
 uint8_t readPort(uint16_t port);
@@ -31,10 +31,25 @@ int32_t freeMemory();
 // One poll of a wait loop that reads nothing else of the platform (the key-state table).
 void idlePoll();
 
-// Video: the adapter behind the screen services.
-platform::Vga& vgaAdapter();
-// Screen work on VideoMemory costs machine time per byte touched.
-void spendVideoBytes(int64_t bytes);
+// Video. A mode set is the video BIOS's: VideoMemory and the text cleared, the default
+// palette loaded; it costs as much as writing all of VideoMemory.
+void setVideoMode(platform::ScreenMode mode);
+platform::ScreenMode videoMode();
+// The cells of the 80x25 text screen, row and column from 0.
+platform::TextCell textCell(int row, int column);
+void setTextCell(int row, int column, platform::TextCell cell);
+void fillTextCells(platform::TextCell cell);
+// The DAC loaded with the default palette at once, as the video BIOS does.
+void loadDefaultDac();
+// VideoMemory at 0xA0000, charged by the byte (platform/video.h).
+platform::VideoMemory videoMemory();
+
+// The keyboard interrupt: while a handler is installed, it gets every make and break code
+// (the make code, whether an 0xE0 prefix came first, whether the key went up) and the BIOS
+// keyboard buffer gets nothing.
+using KeyboardHandler = void (*)(uint8_t makeCode, bool extended, bool released);
+void installKeyboardHandler(KeyboardHandler handler);
+void removeKeyboardHandler();
 
 // Files (DOS semantics, names relative to the game directory).
 int16_t openTextRead(const std::string& name);

@@ -12,35 +12,14 @@
 #include <cstdint>
 
 #include "platform/port_bus.h"
+#include "platform/video.h"
 
 namespace platform {
-
-enum class ScreenMode { Text80x25, Graphics320x200, Graphics640x480 };
-
-constexpr int kTextColumns = 80;
-constexpr int kTextRows = 25;
-constexpr int kScreenWidth = 320;
-constexpr int kScreenHeight = 200;
-constexpr uint32_t kVideoMemoryBytes = 65536;
 
 // Refresh of 70.086 Hz, kept as an exact ratio: refresh k starts at k * 10^9 / 70086 us.
 constexpr int64_t kRefreshNumeratorUs = 1000000000;
 constexpr int64_t kRefreshDenominator = 70086;
 constexpr int64_t kRetracePulseUs = 64;
-
-struct TextCell {
-  uint8_t character = ' ';
-  uint8_t attribute = 0x07;  // background * 16 + foreground
-};
-
-using Rgb = std::array<uint8_t, 3>;
-using Palette = std::array<Rgb, 256>;
-
-// The standard default 256-colour palette the video BIOS sets for mode 13h.
-const Palette& defaultVgaPalette();
-// The ROM character shapes: 8x8 for graphics-mode text, 8x16 for text mode (code page 437).
-extern const uint8_t kRomFont8x8[256][8];
-extern const uint8_t kRomFont8x16[256][16];
 
 class Vga : public PortDevice {
  public:

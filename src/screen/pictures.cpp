@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -13,9 +15,7 @@ constexpr int kHeight = platform::kScreenHeight;
 
 bool onScreen(int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; }
 
-uint8_t& pixel(int x, int y) {
-  return vgaAdapter().videoMemory[static_cast<size_t>(y * kWidth + x)];
-}
+uint32_t offsetOf(int x, int y) { return static_cast<uint32_t>(y * kWidth + x); }
 
 uint16_t wordAt(ByteBuffer buffer, size_t byte) {
   if (byte + 1 >= buffer.size()) raiseError(kSubscriptOutOfRange);
@@ -28,13 +28,13 @@ void putWord(ByteBuffer buffer, size_t byte, uint16_t value) {
 }
 
 void requireGraphics() {
-  if (vgaAdapter().mode() != platform::ScreenMode::Graphics320x200)
+  if (videoMode() != platform::ScreenMode::Graphics320x200)
     raiseError(kIllegalFunctionCall);
 }
 
-}  // namespace
-
-void loadImageFile(const std::string& name, ByteBuffer destination) {
+// Reads the file's data into `destination`; returns how many bytes came and how many the
+// header promised.
+std::pair<int32_t, int32_t> readImageData(const std::string& name, ByteBuffer destination) {
   const int16_t file = openTextRead(name);
   uint8_t header[kImageFileHeaderBytes];
   if (readFileBytes(file, header, kImageFileHeaderBytes) < kImageFileHeaderBytes) {
@@ -50,13 +50,21 @@ void loadImageFile(const std::string& name, ByteBuffer destination) {
   }
   const int32_t got = readFileBytes(file, destination.data(), dataLength);
   closeFile(file);
-  if (destination.data() == vgaAdapter().videoMemory.data()) spendVideoBytes(got);
+  return {got, dataLength};
+}
+
+}  // namespace
+
+void loadImageFile(const std::string& name, ByteBuffer destination) {
+  const auto [got, dataLength] = readImageData(name, destination);
   if (got < dataLength) raiseError(kBadFileMode);
 }
 
 void loadPicture(const std::string& name) {
-  auto& memory = vgaAdapter().videoMemory;
-  loadImageFile(name, ByteBuffer(memory.data(), memory.size()));
+  std::vector<uint8_t> picture(platform::kVideoMemoryBytes);
+  const auto [got, dataLength] = readImageData(name, ByteBuffer(picture.data(), picture.size()));
+  videoMemory().copyIn(0, picture.data(), static_cast<uint32_t>(got));
+  if (got < dataLength) raiseError(kBadFileMode);
 }
 
 void captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ByteBuffer buffer,
@@ -73,12 +81,7 @@ void captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ByteBuffer buf
     raiseError(kIllegalFunctionCall);
   putWord(buffer, static_cast<size_t>(start), static_cast<uint16_t>(w * 8));
   putWord(buffer, static_cast<size_t>(start) + 2, static_cast<uint16_t>(h));
-  uint8_t* out = &buffer[static_cast<size_t>(start) + kBlockHeaderBytes];
-  for (int i = 0; i < h; ++i) {
-    const uint8_t* row = &pixel(left, top + i);
-    out = std::copy(row, row + w, out);
-  }
-  spendVideoBytes(int64_t{w} * h);
+  videoMemory().copyOut(offsetOf(left, top), &buffer[static_cast<size_t>(start) + kBlockHeaderBytes], w, h);
 }
 
 void drawBlock(int16_t x, int16_t y, ByteBuffer buffer, int32_t startWord, DrawAction action) {
@@ -94,16 +97,11 @@ void drawBlock(int16_t x, int16_t y, ByteBuffer buffer, int32_t startWord, DrawA
   if (start + kBlockHeaderBytes + static_cast<size_t>(w) * h > buffer.size())
     raiseError(kSubscriptOutOfRange);
   const uint8_t* in = &buffer[start + kBlockHeaderBytes];
-  for (int i = 0; i < h; ++i) {
-    uint8_t* row = &pixel(x, y + i);
-    if (action == DrawAction::Copy) {
-      std::copy(in, in + w, row);
-    } else {
-      for (int j = 0; j < w; ++j) row[j] ^= in[j];
-    }
-    in += w;
+  if (action == DrawAction::Copy) {
+    videoMemory().copyIn(offsetOf(x, y), in, w, h);
+  } else {
+    videoMemory().exclusiveOr(offsetOf(x, y), in, w, h);
   }
-  spendVideoBytes(int64_t{w} * h * (action == DrawAction::Copy ? 1 : 2));
 }
 
 void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
@@ -112,15 +110,13 @@ void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
   const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   int error = dx + dy;
-  int64_t drawn = 0;
   for (;;) {
-    if (onScreen(x, y)) pixel(x, y) = static_cast<uint8_t>(colour), ++drawn;
+    if (onScreen(x, y)) videoMemory().fill(offsetOf(x, y), static_cast<uint8_t>(colour), 1);
     if (x == x2 && y == y2) break;
     const int e2 = 2 * error;
     if (e2 >= dy) error += dy, x += sx;
     if (e2 <= dx) error += dx, y += sy;
   }
-  spendVideoBytes(drawn);
 }
 
 void drawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
@@ -137,14 +133,13 @@ void fillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
   const int top = std::max(0, int{std::min(y1, y2)}),
             bottom = std::min(kHeight - 1, int{std::max(y1, y2)});
   if (left > right || top > bottom) return;
-  for (int y = top; y <= bottom; ++y)
-    std::fill(&pixel(left, y), &pixel(right, y) + 1, static_cast<uint8_t>(colour));
-  spendVideoBytes(int64_t{right - left + 1} * (bottom - top + 1));
+  videoMemory().fill(offsetOf(left, top), static_cast<uint8_t>(colour), right - left + 1, bottom - top + 1);
 }
 
 int16_t readPixel(int16_t x, int16_t y) {
   requireGraphics();
   if (!onScreen(x, y)) return -1;
-  spendVideoBytes(1);
-  return pixel(x, y);
+  uint8_t value = 0;
+  videoMemory().copyOut(offsetOf(x, y), &value, 1);
+  return value;
 }

@@ -29,19 +29,25 @@ void defaultTextColours(ScreenMode mode) {
   textState.background = 0;
 }
 
+uint8_t textAttribute() {
+  return static_cast<uint8_t>((textState.background & 7) * 16 + (textState.foreground & 15));
+}
+
 // The screen moves up one row when the cursor passes the last one.
 void scrollUp() {
-  auto& vga = vgaAdapter();
-  if (vga.mode() == ScreenMode::Text80x25) {
+  const ScreenMode mode = videoMode();
+  if (mode == ScreenMode::Text80x25) {
     for (int r = 1; r < platform::kTextRows; ++r)
-      for (int c = 0; c < platform::kTextColumns; ++c) vga.cell(r - 1, c) = vga.cell(r, c);
-    const uint8_t attribute = static_cast<uint8_t>((textState.background & 7) * 16 + (textState.foreground & 15));
-    for (int c = 0; c < platform::kTextColumns; ++c) vga.cell(platform::kTextRows - 1, c) = {' ', attribute};
-  } else if (vga.mode() == ScreenMode::Graphics320x200) {
-    const int rowBytes = platform::kScreenWidth * kCellPixels;
-    std::copy(vga.videoMemory.begin() + rowBytes, vga.videoMemory.begin() + 64000, vga.videoMemory.begin());
-    std::fill(vga.videoMemory.begin() + 64000 - rowBytes, vga.videoMemory.begin() + 64000, 0);
-    spendVideoBytes(2 * 64000);
+      for (int c = 0; c < platform::kTextColumns; ++c) setTextCell(r - 1, c, textCell(r, c));
+    for (int c = 0; c < platform::kTextColumns; ++c)
+      setTextCell(platform::kTextRows - 1, c, {' ', textAttribute()});
+  } else if (mode == ScreenMode::Graphics320x200) {
+    // The whole picture is read and written back one text row higher.
+    constexpr int kRowBytes = platform::kScreenWidth * kCellPixels;
+    std::vector<uint8_t> picture(platform::kScreenBytes);
+    videoMemory().copyOut(0, picture.data(), platform::kScreenBytes);
+    videoMemory().copyIn(0, picture.data() + kRowBytes, platform::kScreenBytes - kRowBytes);
+    videoMemory().fill(platform::kScreenBytes - kRowBytes, 0, kRowBytes);
   }
   textState.row = platform::kTextRows;
 }
@@ -52,21 +58,20 @@ void newLine() {
 }
 
 void putCharacter(uint8_t ch) {
-  auto& vga = vgaAdapter();
-  if (textState.column > columnsOf(vga.mode())) newLine();
+  const ScreenMode mode = videoMode();
+  if (textState.column > columnsOf(mode)) newLine();
   const int row = textState.row - 1, column = textState.column - 1;
-  if (vga.mode() == ScreenMode::Text80x25) {
-    vga.cell(row, column) = {ch, static_cast<uint8_t>((textState.background & 7) * 16 + (textState.foreground & 15))};
-  } else if (vga.mode() == ScreenMode::Graphics320x200) {
+  if (mode == ScreenMode::Text80x25) {
+    setTextCell(row, column, {ch, textAttribute()});
+  } else if (mode == ScreenMode::Graphics320x200) {
+    uint8_t cell[kCellPixels * kCellPixels];
     for (int y = 0; y < kCellPixels; ++y) {
       const uint8_t bits = platform::kRomFont8x8[ch][y];
-      for (int x = 0; x < kCellPixels; ++x) {
-        const bool ink = bits & (0x80 >> x);
-        vga.videoMemory[(row * kCellPixels + y) * platform::kScreenWidth + column * kCellPixels + x] =
-            ink ? static_cast<uint8_t>(textState.foreground) : 0;
-      }
+      for (int x = 0; x < kCellPixels; ++x)
+        cell[y * kCellPixels + x] = (bits & (0x80 >> x)) ? static_cast<uint8_t>(textState.foreground) : 0;
     }
-    spendVideoBytes(kCellPixels * kCellPixels);
+    const uint32_t at = (row * kCellPixels) * platform::kScreenWidth + column * kCellPixels;
+    videoMemory().copyIn(at, cell, kCellPixels, kCellPixels);
   }
   ++textState.column;
 }
@@ -93,16 +98,14 @@ std::string consoleNumber(double value) {
 }
 
 void setScreenMode(ScreenMode mode) {
-  auto& vga = vgaAdapter();
-  if (vga.mode() == mode) return;
-  vga.setMode(mode);
-  spendVideoBytes(platform::kVideoMemoryBytes);
+  if (videoMode() == mode) return;
+  setVideoMode(mode);
   textState.row = 1;
   textState.column = 1;
   defaultTextColours(mode);
 }
 
-ScreenMode currentScreenMode() { return vgaAdapter().mode(); }
+ScreenMode currentScreenMode() { return videoMode(); }
 
 void restoreTextScreen() {
   setScreenMode(ScreenMode::Graphics640x480);
@@ -110,15 +113,13 @@ void restoreTextScreen() {
 }
 
 void clearScreen() {
-  auto& vga = vgaAdapter();
-  if (vga.mode() == ScreenMode::Graphics320x200) {
-    std::fill(vga.videoMemory.begin(), vga.videoMemory.begin() + 64000, 0);
-    spendVideoBytes(64000);
-  } else if (vga.mode() == ScreenMode::Text80x25) {
-    const uint8_t attribute = static_cast<uint8_t>((textState.background & 7) * 16 + (textState.foreground & 15));
-    vga.text.fill(platform::TextCell{' ', attribute});
+  const ScreenMode mode = videoMode();
+  if (mode == ScreenMode::Graphics320x200) {
+    videoMemory().fill(0, 0, platform::kScreenBytes);
+  } else if (mode == ScreenMode::Text80x25) {
+    fillTextCells({' ', textAttribute()});
   } else {
-    vga.videoMemory.fill(0);
+    videoMemory().fill(0, 0, platform::kVideoMemoryBytes);
   }
   textState.row = 1;
   textState.column = 1;
@@ -173,7 +174,7 @@ void blackPalette() {
   }
 }
 
-void restoreDefaultPalette() { vgaAdapter().dac = platform::defaultVgaPalette(); }
+void restoreDefaultPalette() { loadDefaultDac(); }
 
 void setPaletteEntry(int16_t index, int16_t red, int16_t green, int16_t blue) {
   const auto component = [](int16_t v) { return v >= 0 && v <= 63; };

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/vga.h"
+#include "platform/platform.h"
 
 using ScreenMode = platform::ScreenMode;
 

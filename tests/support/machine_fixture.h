@@ -12,6 +12,9 @@
 #include "platform/machine.h"
 #include "support/run_blimz.h"
 
+// The machine's VGA, which the program itself reaches only through the platform calls.
+inline platform::Vga& vgaAdapter() { return platform::machine().vga; }
+
 namespace testing_support {
 
 class MachineTest : public ::testing::Test {
