@@ -6,6 +6,9 @@
 
 namespace blimztool {
 
+// Width over height of one pixel of 320x200 on a 4:3 display.
+constexpr double kPixelAspect = 5.0 / 6.0;
+
 class Canvas {
  public:
   Canvas(int width, int height, uint8_t fill = 0);
@@ -28,6 +31,12 @@ class Canvas {
   // Every pixel whose centre lies inside the ellipse gets the colour chosen for it.
   void fillEllipse(double cx, double cy, double rx, double ry,
                    const std::function<uint8_t(int x, int y, double nx, double ny)>& colourAt);
+  // A disc that looks round on the display: 320x200 shown at 4:3 has pixels 5 wide by 6
+  // high, so it is `radius` pixels across and 5/6 of that up and down.
+  void fillDisc(double cx, double cy, double radius,
+                const std::function<uint8_t(int x, int y, double nx, double ny)>& colourAt) {
+    fillEllipse(cx, cy, radius, radius * kPixelAspect, colourAt);
+  }
   void fillPolygon(const std::vector<std::pair<double, double>>& points, uint8_t colour);
   // Copies another canvas in, skipping its pixels of the transparent colour.
   void blit(const Canvas& from, int x, int y, int transparent = -1);

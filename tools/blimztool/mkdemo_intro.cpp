@@ -101,7 +101,7 @@ void drawClouds(Canvas& c, const std::vector<Puff>& puffs, int tile, int shift, 
 }
 
 void drawSunAndSea(Canvas& c, int frame) {
-  c.fillEllipse(kSunX, kHorizon + 2, kSunRadius, kSunRadius, [](int, int, double, double ny) {
+  c.fillDisc(kSunX, kHorizon + 2, kSunRadius, [](int, int, double, double ny) {
     return static_cast<uint8_t>(kSun + std::clamp(static_cast<int>((1 + ny) * kSunShades / 2), 0, kSunShades - 1));
   });
   for (int y = kHorizon; y < kFrameHeight; ++y) {

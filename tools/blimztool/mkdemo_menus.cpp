@@ -115,15 +115,16 @@ Canvas optionsScreen() {
 // --- Recording options ----------------------------------------------------------------
 
 void drawReel(Canvas& c, double cx, double cy, double radius, double turn) {
-  c.fillEllipse(cx, cy, radius, radius, [](int, int, double nx, double ny) {
+  c.fillDisc(cx, cy, radius, [](int, int, double nx, double ny) {
     const double r = std::sqrt(nx * nx + ny * ny);
     return r > 0.93 ? kGreyLight : r > 0.45 ? kBrown : r > 0.2 ? kGreyMid : kWhite;
   });
   for (int spoke = 0; spoke < 3; ++spoke) {
     const double a = turn + spoke * 2 * std::numbers::pi / 3;
-    c.line(static_cast<int>(cx + 3 * std::cos(a)), static_cast<int>(cy + 3 * std::sin(a)),
-           static_cast<int>(cx + radius * 0.43 * std::cos(a)),
-           static_cast<int>(cy + radius * 0.43 * std::sin(a)), kLightGrey);
+    const double dx = std::cos(a), dy = std::sin(a) * kPixelAspect;
+    c.line(static_cast<int>(std::lround(cx + 3 * dx)), static_cast<int>(std::lround(cy + 3 * dy)),
+           static_cast<int>(std::lround(cx + radius * 0.43 * dx)),
+           static_cast<int>(std::lround(cy + radius * 0.43 * dy)), kLightGrey);
   }
 }
 
@@ -138,21 +139,22 @@ Canvas recordingScreen() {
   // A tape recorder: two reels, the tape between them and the head.
   c.fillRect(70, 40, 249, 112, kDarkBlue);
   c.frameRect(70, 40, 249, 112, kGreyLight);
-  drawReel(c, 115, 72, 27, 0.3);
-  drawReel(c, 205, 72, 27, 1.1);
-  c.line(88, 97, 160, 104, kBrown);
-  c.line(232, 97, 160, 104, kBrown);
+  drawReel(c, 115, 72, 30, 0.3);
+  drawReel(c, 205, 72, 30, 1.1);
+  // The tape leaves the underside of each reel and runs to the head.
+  c.line(100, 94, 154, 104, kBrown);
+  c.line(220, 94, 166, 104, kBrown);
   c.fillRect(154, 103, 166, 108, kGreyLight);
-  c.fillEllipse(238, 48, 3, 3, [](int, int, double, double) { return uint8_t{40}; });  // red lamp
-  const std::array<std::string, 4> lines{"Every race is recorded as you fly it.",
-                                         "Replays wait for you in the race office,",
-                                         "where you can watch, keep or throw them away.",
-                                         "Back to the menu in a moment..."};
+  c.fillDisc(238, 48, 3, [](int, int, double, double) { return uint8_t{40}; });  // red lamp
+  const std::array<std::string, 4> lines{
+      "Every race is recorded as you fly it.", "Replays wait for you in the race office,",
+      "where you can watch, keep or throw them away.", "Back to the menu in a moment..."};
   for (size_t i = 0; i < lines.size(); ++i) {
     const int cap = 7;
     const int width = labelWidth(cap, lines[i], FontFace::Sans);
     drawLabel(c, (kScreenWidth - width) / 2, 134 + 14 * static_cast<int>(i), cap, lines[i],
-              i + 1 == lines.size() ? std::vector<uint8_t>{kLightCyan} : std::vector<uint8_t>{kWhite, kLightGrey},
+              i + 1 == lines.size() ? std::vector<uint8_t>{kLightCyan}
+                                    : std::vector<uint8_t>{kWhite, kLightGrey},
               FontFace::Sans);
   }
   return c;

@@ -2,6 +2,7 @@
 // airship and the game's name in chrome lettering, with the menu label band and the
 // scroller strip kept plain for the texts the main menu draws there.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "blimztool/mkdemo.h"
@@ -22,6 +23,7 @@ constexpr uint8_t kMoon = 218, kMoonShades = 6;
 constexpr uint8_t kHull = 224, kHullShades = 12;
 constexpr uint8_t kFin = 236, kFinLight = 237, kGondola = 238, kWindow = 239;
 constexpr uint8_t kHillFar = 240, kHillNear = 241, kHillDark = 242, kLight = 243;
+constexpr uint8_t kBezelDark = 244, kBezel = 245, kBezelLight = 246;
 constexpr uint8_t kMetal = 248, kMetalShades = 8;
 
 constexpr int kSkyBottom = 177;
@@ -71,6 +73,7 @@ Palette titlePalette() {
   p[kWindow] = {63, 56, 24};
   p[kHillFar] = {16, 6, 22}, p[kHillNear] = {9, 3, 14}, p[kHillDark] = {4, 1, 7};
   p[kLight] = {63, 50, 22};
+  p[kBezelDark] = {30, 12, 2}, p[kBezel] = {56, 30, 6}, p[kBezelLight] = {63, 52, 24};
   fillRamp(p, kMetal, kMetalShades, {{10, 10, 16}, {30, 30, 40}, {58, 58, 63}});
   return p;
 }
@@ -98,27 +101,29 @@ void drawSky(Canvas& c) {
 }
 
 void drawMoon(Canvas& c) {
-  c.fillEllipse(284, 21, 14, 14, [](int, int, double nx, double ny) {
+  c.fillDisc(284, 20, 14, [](int, int, double nx, double ny) {
     const double light = std::clamp(0.75 - 0.45 * nx - 0.35 * ny, 0.0, 0.999);
     return static_cast<uint8_t>(kMoon + static_cast<int>(light * kMoonShades));
   });
-  for (auto [x, y, r] : {std::tuple{280, 16, 3}, {289, 26, 2}, {286, 14, 2}})
-    c.fillEllipse(x, y, r, r, [](int, int, double, double) { return kMoon + 1; });
+  for (auto [x, y, r] : {std::tuple{280, 16, 3}, {289, 24, 2}, {286, 13, 2}})
+    c.fillDisc(x, y, r, [](int, int, double, double) { return kMoon + 1; });
 }
 
 // An airship: a shaded hull, tail fins, a gondola with lit windows.
 void drawAirship(Canvas& c, double cx, double cy, double length) {
   const double rx = length / 2, ry = length / 6.5;
-  c.fillPolygon({{cx - rx * 0.78, cy - ry * 0.2}, {cx - rx * 1.12, cy - ry * 1.35},
-                 {cx - rx * 0.98, cy - ry * 0.1}, {cx - rx * 1.12, cy + ry * 1.35},
+  c.fillPolygon({{cx - rx * 0.78, cy - ry * 0.2},
+                 {cx - rx * 1.12, cy - ry * 1.35},
+                 {cx - rx * 0.98, cy - ry * 0.1},
+                 {cx - rx * 1.12, cy + ry * 1.35},
                  {cx - rx * 0.78, cy + ry * 0.2}},
                 kFin);
   c.fillEllipse(cx, cy, rx, ry, [](int, int, double nx, double ny) {
     const double light = std::clamp(0.62 - 0.55 * ny - 0.15 * nx, 0.0, 0.999);
     return static_cast<uint8_t>(kHull + static_cast<int>(light * kHullShades));
   });
-  c.hline(static_cast<int>(cx - rx * 0.65), static_cast<int>(cx + rx * 0.6),
-          static_cast<int>(cy), kFinLight);
+  c.hline(static_cast<int>(cx - rx * 0.65), static_cast<int>(cx + rx * 0.6), static_cast<int>(cy),
+          kFinLight);
   const int gx = static_cast<int>(cx - rx * 0.15), gy = static_cast<int>(cy + ry + 1);
   const int gw = static_cast<int>(rx * 0.5);
   c.fillRect(gx, gy, gx + gw, gy + 3, kGondola);
@@ -148,7 +153,8 @@ void drawNameLine(Canvas& c, const std::string& text, int baseline, int capHeigh
   const int spacing = 1;
   const int x = (kScreenWidth - font.textWidth(text, spacing)) / 2;
   Canvas mask(kScreenWidth, kScreenHeight);
-  drawText(mask, font, x, baseline, text, [](int, int) { return uint8_t{1}; }, spacing);
+  drawText(
+      mask, font, x, baseline, text, [](int, int) { return uint8_t{1}; }, spacing);
   auto covered = [&](int px, int py) { return mask.inside(px, py) && mask.at(px, py) != 0; };
   const int top = baseline - capHeight;
   for (int y = 0; y < kScreenHeight; ++y)
@@ -166,14 +172,33 @@ void drawNameLine(Canvas& c, const std::string& text, int baseline, int capHeigh
     for (int px = 0; px < kScreenWidth; ++px)
       if (covered(px, y)) {
         const double t = (y - top) / static_cast<double>(capHeight);
-        c.set(px, y, static_cast<uint8_t>(kChrome + std::clamp(static_cast<int>(t * kChromeShades), 0,
-                                                              kChromeShades - 1)));
+        c.set(px, y,
+              static_cast<uint8_t>(
+                  kChrome + std::clamp(static_cast<int>(t * kChromeShades), 0, kChromeShades - 1)));
       }
 }
 
 void drawMetalRule(Canvas& c, int y, bool lightOnTop) {
   c.hline(0, kScreenWidth - 1, y, lightOnTop ? kMetal + 6 : kMetal + 2);
   c.hline(0, kScreenWidth - 1, y + 1, lightOnTop ? kMetal + 3 : kMetal + 5);
+}
+
+// The scroller's entry zone (x 300..319), where each letter first shows in orange, gets an
+// amber bezel of its own above and below the strip, like the lit window of a ticker: the
+// strip itself (rows 180..196) moves, so the bezel keeps to the rows around it.
+void drawEntryBezel(Canvas& c) {
+  const int left = kScrollEntryX - 2, right = kScreenWidth - 1;
+  // Rows of the cap above (down to the strip) and of the cap below, with chamfered left ends.
+  const std::array<uint8_t, 5> above{kBezelDark, kBezelLight, kBezel, kBezel, kBezelDark};
+  const std::array<uint8_t, 3> below{kBezelDark, kBezel, kBezelDark};
+  const int aboveTop = kScrollTop - static_cast<int>(above.size());
+  for (int row = 0; row < static_cast<int>(above.size()); ++row)
+    c.hline(left + std::max(0, 3 - row), right, aboveTop + row, above[static_cast<size_t>(row)]);
+  for (int row = 0; row < static_cast<int>(below.size()); ++row)
+    c.hline(left + row, right, kScrollBottom + 1 + row, below[static_cast<size_t>(row)]);
+  // A small arrow on the upper cap points the way the letters go.
+  c.set(kScrollEntryX + 6, aboveTop + 2, kBezelDark);
+  c.vline(kScrollEntryX + 7, aboveTop + 1, aboveTop + 3, kBezelDark);
 }
 
 // The label band stays colour 0 (the wipe boxes are colour 0); the scroller strip is the
@@ -190,6 +215,7 @@ void drawBands(Canvas& c) {
   c.fillRect(kScrollEntryX, kScrollTop, kScreenWidth - 1, kScrollBottom, kBlack);
   drawMetalRule(c, kFrameBottom, false);
   c.hline(0, kScreenWidth - 1, kScreenHeight - 1, kMetal);
+  drawEntryBezel(c);
 }
 
 }  // namespace
