@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
+#include "platform/opl_synth.h"
 #include "support/run_blimz.h"
 #include "tools/tool_run.h"
 
@@ -18,7 +20,8 @@ using testing_support::TempDir;
 int countOf(const std::string& listing, const std::string& label) {
   const size_t at = listing.find(label);
   if (at == std::string::npos) return -1;
-  const std::string line = listing.substr(at + label.size(), listing.find('\n', at) - at - label.size());
+  const std::string line =
+      listing.substr(at + label.size(), listing.find('\n', at) - at - label.size());
   std::istringstream numbers(line.substr(0, line.find('(')));
   int count = 0, value = 0;
   while (numbers >> value) ++count;
@@ -85,12 +88,49 @@ TEST_F(DemoSongs, RenderedThroughTheSequencerTheyKeepSounding) {
   }
 }
 
+// Every FM synthesis emulator renders the song, each in its own voice.
+TEST_F(DemoSongs, RenderPlaysWithEveryEmulator) {
+  TempDir out;
+  std::map<std::string, std::string> rendered;
+  ASSERT_GE(platform::oplSynths().size(), 2u);
+  for (const auto& synth : platform::oplSynths()) {
+    const std::string& name = synth.name;
+    const auto wav = out.path() / (name + ".wav");
+    const auto run = testing_support::runTool(
+        {"render", demo().string(), "pinapple.ztk", wav.string(), "2", "--opl", name});
+    ASSERT_EQ(run.exitStatus, 0) << name << ": " << run.output;
+    const std::string bytes = readFile(wav);
+    ASSERT_GT(bytes.size(), 44u + 2 * 2 * 40000) << name;  // two seconds of 16-bit stereo
+    EXPECT_NE(bytes.find_first_not_of('\0', 44), std::string::npos) << name << " is silent";
+    for (const auto& [other, otherBytes] : rendered)
+      EXPECT_NE(bytes, otherBytes) << name << " sounds as " << other;
+    rendered[name] = bytes;
+  }
+  // The option may stand anywhere and take its value after "=".
+  const auto run = testing_support::runTool({"render", "--opl=nuked", demo().string(),
+                                             "pinapple.ztk", (out.path() / "n.wav").string(), "2"});
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_EQ(readFile(out.path() / "n.wav"), rendered.at("nuked"));
+}
+
+TEST_F(DemoSongs, RenderRefusesAnUnknownEmulator) {
+  TempDir out;
+  const auto run = testing_support::runTool({"render", demo().string(), "pinapple.ztk",
+                                             (out.path() / "x.wav").string(), "--opl", "nosuch"});
+  EXPECT_NE(run.exitStatus, 0);
+  EXPECT_NE(run.output.find("no FM synthesis emulator 'nosuch' (there are: mame"),
+            std::string::npos)
+      << run.output;
+  EXPECT_FALSE(std::filesystem::exists(out.path() / "x.wav"));
+}
+
 TEST_F(DemoSongs, RenderReportsTheLoadersError) {
   std::string bytes = readFile(demo() / "sound/hbeat.ztk");
   bytes[0] = 't';
   TempDir out;
   std::ofstream(demo() / "sound/hbeat.ztk", std::ios::binary | std::ios::trunc) << bytes;
-  const auto run = testing_support::runTool({"render", demo().string(), "hbeat.ztk", (out.path() / "h.wav").string()});
+  const auto run = testing_support::runTool(
+      {"render", demo().string(), "hbeat.ztk", (out.path() / "h.wav").string()});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(run.output.find("error 53"), std::string::npos) << run.output;
   EXPECT_FALSE(std::filesystem::exists(out.path() / "h.wav"));
@@ -98,7 +138,8 @@ TEST_F(DemoSongs, RenderReportsTheLoadersError) {
 
 TEST_F(DemoSongs, RenderLeavesAMissingSongMissing) {
   TempDir out;
-  const auto run = testing_support::runTool({"render", demo().string(), "nosuch.ztk", (out.path() / "n.wav").string()});
+  const auto run = testing_support::runTool(
+      {"render", demo().string(), "nosuch.ztk", (out.path() / "n.wav").string()});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(run.output.find("no sound\\nosuch.ztk"), std::string::npos) << run.output;
   EXPECT_FALSE(std::filesystem::exists(demo() / "sound" / "nosuch.ztk"));

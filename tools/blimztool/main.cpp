@@ -19,7 +19,7 @@ constexpr Verb kVerbs[] = {
     {"topng", "topng PICTURE PALETTE OUT.png [SCALE]  a picture or intro frame as PNG (PALETTE: a file or 'default')", blimztool::runTopng},
     {"frompng", "frompng IN.png OUT [OUT-PALETTE]  an indexed PNG as a picture (320x200) or frame, and its palette", blimztool::runFrompng},
     {"song", "song GAMEDIR SONG                a song file listed as text (order, patterns, held notes, rows)", blimztool::runSong},
-    {"render", "render GAMEDIR SONG OUT.wav [SECONDS]  a song played by the front end's sequencer, as WAV", blimztool::runRender},
+    {"render", "render GAMEDIR SONG OUT.wav [SECONDS] [--opl NAME]  a song played by the front end's sequencer, as WAV", blimztool::runRender},
 };
 
 int usage(std::FILE* to) {

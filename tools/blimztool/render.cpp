@@ -6,13 +6,13 @@
 
 #include "blimztool/game_formats.h"
 #include "blimztool/verbs.h"
+#include "common/error_code.h"
 #include "driver/program_driver.h"
 #include "fm/fm_chip.h"
 #include "fm/instrument_bank.h"
 #include "fm/sequencer.h"
 #include "fm/song_loader.h"
 #include "host/wav_capture.h"
-#include "common/error_code.h"
 #include "platform/machine.h"
 #include "platform/opl_synth.h"
 
@@ -34,21 +34,46 @@ void play(const std::string& song, int64_t untilUs) {
   platform::machine().mixer.advanceTo(platform::machine().clock.nowUs());
 }
 
+// Takes "--opl NAME" or "--opl=NAME" out of the arguments; the default emulator without it.
+std::string takeOplName(Arguments& args) {
+  std::string name = platform::defaultOplSynth();
+  for (size_t i = 0; i < args.size();) {
+    if (args[i] == "--opl" && i + 1 < args.size()) {
+      name = args[i + 1];
+      args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+    } else if (args[i].rfind("--opl=", 0) == 0) {
+      name = args[i].substr(6);
+      args.erase(args.begin() + static_cast<long>(i));
+    } else {
+      ++i;
+    }
+  }
+  if (!platform::hasOplSynth(name)) {
+    std::string known;
+    for (const auto& synth : platform::oplSynths()) known += " " + synth.name;
+    throw std::runtime_error("no FM synthesis emulator '" + name + "' (there are:" + known + ")");
+  }
+  return name;
+}
+
 }  // namespace
 
-int runRender(const Arguments& args) {
+int runRender(const Arguments& given) {
+  Arguments args = given;
+  const std::string oplName = takeOplName(args);
   if (args.size() < 3 || args.size() > 4) {
-    std::fprintf(stderr, "usage: blimztool render GAMEDIR SONG OUT.wav [SECONDS]\n");
+    std::fprintf(stderr, "usage: blimztool render GAMEDIR SONG OUT.wav [SECONDS] [--opl NAME]\n");
     return 2;
   }
   const int seconds = args.size() == 4 ? std::stoi(args[3]) : kDefaultSeconds;
-  if (seconds < 1 || seconds > kLongestSeconds) throw std::runtime_error("SECONDS is a whole number 1..600");
+  if (seconds < 1 || seconds > kLongestSeconds)
+    throw std::runtime_error("SECONDS is a whole number 1..600");
   // The program's raw opens create a missing file empty; a tool leaves the directory as it is.
   for (const std::string& needed : {kInstrumentFile, "sound\\" + args[1]})
     if (!findGameFile(args[0], needed)) throw std::runtime_error("no " + needed + " in " + args[0]);
   platform::MachineConfig config;
   config.gameDir = args[0];
-  config.oplSynth = platform::defaultOplSynth();
+  config.oplSynth = oplName;
   platform::createMachine(config);
   host::WavCapture capture;
   if (const std::string reason = capture.open(args[2]); !reason.empty()) {
@@ -61,16 +86,18 @@ int runRender(const Arguments& args) {
     createSharedTables();
     play(args[1], seconds * kMicroseconds);
   } catch (const ErrorCode& failure) {
-    std::fprintf(stderr, "blimztool render: %s stops with error %d (%s)\n", args[1].c_str(), failure.code,
-                 errorMessage(failure.code));
+    std::fprintf(stderr, "blimztool render: %s stops with error %d (%s)\n", args[1].c_str(),
+                 failure.code, errorMessage(failure.code));
     status = 1;
   }
   platform::machine().mixer.removeSink(&capture);
   platform::destroyMachine();
   const bool written = capture.finish();
   // A song that stops with an error leaves no half file behind.
-  if (status != 0) std::remove(args[2].c_str());
-  else if (!written) throw std::runtime_error("cannot write " + args[2]);
+  if (status != 0)
+    std::remove(args[2].c_str());
+  else if (!written)
+    throw std::runtime_error("cannot write " + args[2]);
   return status;
 }
 
