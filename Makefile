@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 DEMO       ?= $(BUILD)/demo
 
-.PHONY: deps build build-asan run test bench fuzz clean
+.PHONY: deps build build-asan run test bench fuzz install clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -46,6 +46,11 @@ fuzz:
 	  fuzz/user_config_items_fuzz.cpp src/settings/config_items.cpp src/settings/sequential_input.cpp \
 	  src/common/error_code.cpp -o $(BUILD)/fuzz/user_config_items_fuzz
 	$(BUILD)/fuzz/user_config_items_fuzz -max_total_time=$(FUZZ_SECONDS) $(BUILD)/fuzz/corpus fuzz/seeds
+
+# The programs, manual pages, desktop entry, icons and README under PREFIX (DESTDIR stages).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config git
   libsdl2-dev libadplug-dev libpng-dev zlib1g-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev console-data fonts-dejavu-core
-  libfreetype-dev sox xvfb xdotool clang)
+  libfreetype-dev sox xvfb xdotool groff desktop-file-utils clang)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

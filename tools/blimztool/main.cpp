@@ -20,6 +20,7 @@ constexpr Verb kVerbs[] = {
     {"frompng", "frompng IN.png OUT [OUT-PALETTE]  an indexed PNG as a picture (320x200) or frame, and its palette", blimztool::runFrompng},
     {"song", "song GAMEDIR SONG                a song file listed as text (order, patterns, held notes, rows)", blimztool::runSong},
     {"render", "render GAMEDIR SONG OUT.wav [SECONDS] [--opl NAME]  a song played by the front end's sequencer, as WAV", blimztool::runRender},
+    {"icon", "icon SIZE OUT.png                the desktop icon, SIZE pixels square", blimztool::runIcon},
 };
 
 int usage(std::FILE* to) {

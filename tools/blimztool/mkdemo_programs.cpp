@@ -23,13 +23,16 @@ Bytes keyboardModule() {
   return imageFileBytes(0, image);
 }
 
+// Beside this tool in the build tree; in libexec/blimz once installed.
 std::filesystem::path standinProgram() {
   const auto self = std::filesystem::read_symlink("/proc/self/exe");
-  const auto standin = self.parent_path() / kStandinTarget;
-  if (!std::filesystem::is_regular_file(standin))
-    throw std::runtime_error("the MAINGAME.EXE stand-in is missing: expected " + standin.string() +
-                             " (build the target " + kStandinTarget + ")");
-  return standin;
+  const auto beside = self.parent_path() / kStandinTarget;
+  const auto installed = self.parent_path() / BLIMZ_STANDIN_FROM_BINDIR / kStandinTarget;
+  for (const auto& standin : {beside, installed})
+    if (std::filesystem::is_regular_file(standin)) return standin;
+  throw std::runtime_error("the MAINGAME.EXE stand-in is missing: expected " + beside.string() +
+                           " or " + installed.lexically_normal().string() + " (build the target " +
+                           kStandinTarget + ")");
 }
 
 }  // namespace
@@ -39,12 +42,10 @@ void writePrograms(const std::filesystem::path& dir) {
   const auto target = dir / kGameProgram;
   std::filesystem::copy_file(standinProgram(), target,
                              std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::permissions(target,
-                               std::filesystem::perms::owner_all |
-                                   std::filesystem::perms::group_read |
-                                   std::filesystem::perms::group_exec |
-                                   std::filesystem::perms::others_read |
-                                   std::filesystem::perms::others_exec);
+  std::filesystem::permissions(
+      target, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                  std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                  std::filesystem::perms::others_exec);
 }
 
 }  // namespace blimztool

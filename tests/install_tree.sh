@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Installs the build into a staging folder and checks the tree: the programs, the manual
+# pages (rendered by groff without a warning, naming every option), the desktop entry
+# (valid), the icon in the theme's sizes and the README; the installed programs work.
+# Usage: install_tree.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1 source=$2
+for p in groff desktop-file-validate; do command -v "$p" >/dev/null || { echo "no $p"; exit 77; }; done
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
+root=$stage/usr
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+for f in bin/blimz bin/blimztool libexec/blimz/maingame_standin; do
+  [ -x "$root/$f" ] || fail "$f is not an installed program"
+done
+for f in share/man/man6/blimz.6 share/man/man1/blimztool.1 share/applications/blimz.desktop \
+         share/doc/blimz/README.md; do
+  [ -s "$root/$f" ] || fail "$f is missing"
+done
+for size in 16 22 24 32 48 64 128 256; do
+  icon=$root/share/icons/hicolor/${size}x${size}/apps/blimz.png
+  [ -s "$icon" ] || { fail "no ${size}x${size} icon"; continue; }
+  # The PNG header gives the width and height as big-endian words at bytes 16 and 20.
+  read -r w h < <(od -An -tu1 -j16 -N8 "$icon" | awk '{print $3*256+$4, $7*256+$8}')
+  [ "$w" = "$size" ] && [ "$h" = "$size" ] || fail "the ${size}x${size} icon is ${w}x${h}"
+done
+
+desktop-file-validate "$root/share/applications/blimz.desktop" || fail "the desktop entry is not valid"
+grep -q '^Exec=blimz$' "$root/share/applications/blimz.desktop" || fail "the desktop entry starts something else"
+grep -q '^Icon=blimz$' "$root/share/applications/blimz.desktop" || fail "the desktop entry has another icon"
+
+for page in share/man/man6/blimz.6 share/man/man1/blimztool.1; do
+  warnings=$(groff -man -ww -Tutf8 "$root/$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "groff warns about $page: $warnings"
+  grep -q '@PROJECT_VERSION@' "$root/$page" && fail "$page has no version"
+done
+# Every host option is in the manual page, and so are the sections a reader looks for.
+page=$root/share/man/man6/blimz.6
+for option in $("$root/bin/blimz" --print-config --game-dir "$stage" | awk '{print $1}') help version print-config; do
+  grep -q -- "\\\\-\\\\-${option//-/\\\\-}\\b" "$page" || fail "blimz(6) does not describe --$option"
+done
+for section in SYNOPSIS OPTIONS CONFIGURATION FILES "EXIT STATUS" EXAMPLES PLAYING; do
+  grep -q "^\.SH \"*$section" "$page" || fail "blimz(6) has no $section section"
+done
+"$root/bin/blimz" --help | grep -q 'man 6 blimz' || fail "--help does not point to the manual page"
+
+# The installed blimztool makes a demo set, its stand-in found in libexec.
+"$root/bin/blimztool" mkdemo "$stage/demo" >/dev/null || fail "the installed blimztool cannot make the demo set"
+[ -x "$stage/demo/MAINGAME.EXE" ] || fail "the demo set has no MAINGAME.EXE"
+cmp -s "$stage/demo/MAINGAME.EXE" "$root/libexec/blimz/maingame_standin" || fail "MAINGAME.EXE is not the stand-in"
+cmp -s "$root/share/doc/blimz/README.md" "$source/README.md" || fail "the README is not the source's"
+
+[ "$failed" = 0 ] && echo "install tree complete"
+exit "$failed"
