@@ -45,7 +45,8 @@ done
 for section in SYNOPSIS OPTIONS CONFIGURATION FILES "EXIT STATUS" EXAMPLES PLAYING; do
   grep -q "^\.SH \"*$section" "$page" || fail "blimz(6) has no $section section"
 done
-"$root/bin/blimz" --help | grep -q 'man 6 blimz' || fail "--help does not point to the manual page"
+help=$("$root/bin/blimz" --help)
+grep -q 'man 6 blimz' <<<"$help" || fail "--help does not point to the manual page"
 
 # The installed blimztool makes a demo set, its stand-in found in libexec.
 "$root/bin/blimztool" mkdemo "$stage/demo" >/dev/null || fail "the installed blimztool cannot make the demo set"

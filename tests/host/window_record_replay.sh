@@ -21,7 +21,8 @@ export DISPLAY=:$(head -1 "$work/display") SDL_AUDIODRIVER=dummy
 "$blimz" --game-dir "$work/demo" --sb=off --time-of-day 10:00:00 --max-seconds 60 \
   --record-script "$work/session.txt" --dump-state "$work/window.json" -skip7 &
 run=$!
-window=$(xdotool search --sync --name "Blimz Tobbles" | head -1)
+windows=$(xdotool search --sync --name "Blimz Tobbles")
+window=${windows%%$'\n'*}
 sleep 3
 # Keys held for a tenth of a second, as a person presses them: both arrow clusters, then
 # Esc to QUIT... and Space to choose it.
