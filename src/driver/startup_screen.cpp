@@ -112,7 +112,7 @@ bool setUpFmMusic() {
 std::string readLine(SequentialInput& input) {
   if (input.atEnd()) raiseError(kInputPastEndOfFile);
   std::string line;
-  while (!input.atEnd() && input.peek() != kCarriageReturn) line += static_cast<char>(input.get());
+  while (!input.atEnd() && input.peek() != kCarriageReturn) appendTextByte(line, input.get());
   if (input.peek() == kCarriageReturn) {
     input.get();
     if (input.peek() == kLineFeed) input.get();

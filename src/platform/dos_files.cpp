@@ -1,7 +1,9 @@
 // DOS file calls on the host file system.
 #include "platform/dos_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,10 +15,15 @@
 namespace platform {
 namespace {
 
+// DOS counts file lengths and positions in 32 signed bits: 2 GiB and more it cannot hold.
+constexpr int64_t kFileBytesLimit = int64_t{1} << 31;
+// How many symbolic links a replacement follows before it gives up.
+constexpr int kMaxLinkSteps = 40;
 
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           return std::toupper(static_cast<unsigned char>(x)) ==
+                  std::toupper(static_cast<unsigned char>(y));
          });
 }
 
@@ -39,6 +46,42 @@ std::vector<std::string> splitName(const std::string& name) {
 bool validComponent(const std::string& part) {
   return !part.empty() && part != "." && part != ".." && part.find('/') == std::string::npos &&
          part.find('\0') == std::string::npos;
+}
+
+// The file a name finally stands for, following symbolic links, so that a replacement goes
+// over the link's target and the link stays.
+std::filesystem::path linkTarget(std::filesystem::path path) {
+  std::error_code ec;
+  for (int step = 0; step < kMaxLinkSteps && std::filesystem::is_symlink(path, ec); ++step) {
+    const std::filesystem::path to = std::filesystem::read_symlink(path, ec);
+    if (ec) break;
+    path = to.is_absolute() ? to : path.parent_path() / to;
+  }
+  return path;
+}
+
+// Refuses a file DOS cannot hold; closes it first.
+void refuseTooLarge(std::FILE* file) {
+  struct stat st {};
+  if (::fstat(::fileno(file), &st) == 0 && st.st_size >= kFileBytesLimit) {
+    std::fclose(file);
+    raiseError(kPathFileAccessError);
+  }
+}
+
+// Flushes a file to the disk and closes it; false when any of that failed.
+bool flushAndClose(std::FILE* file) {
+  bool ok = std::fflush(file) == 0 && !std::ferror(file);
+  ok = ::fsync(::fileno(file)) == 0 && ok;
+  return std::fclose(file) == 0 && ok;
+}
+
+// The folder's entry for a renamed file reaches the disk as well.
+void syncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 }  // namespace
@@ -74,36 +117,80 @@ bool DosFiles::readOnly(const std::filesystem::path& path) const {
   return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
-int16_t DosFiles::add(std::FILE* file) {
+int16_t DosFiles::add(OpenFile file) {
   int16_t handle = 1;
   while (open_.count(handle)) ++handle;
-  open_[handle] = file;
+  open_[handle] = std::move(file);
   return handle;
 }
 
-std::FILE* DosFiles::fileOf(int16_t handle) {
+DosFiles::OpenFile& DosFiles::openFileOf(int16_t handle) {
   const auto it = open_.find(handle);
   if (it == open_.end()) raiseError(kBadFileNumber);
+  lastName_ = it->second.name;
   return it->second;
 }
 
+std::FILE* DosFiles::fileOf(int16_t handle) { return openFileOf(handle).file; }
+
+// Closes the file; a replacement takes the old file's place only when every byte of it
+// reached the disk, and its temporary file is gone either way.
+bool DosFiles::finish(OpenFile& open) {
+  const bool written = flushAndClose(open.file) && !open.failed;
+  open.file = nullptr;
+  if (open.temporary.empty()) return written;
+  std::error_code ec;
+  if (written && ::rename(open.temporary.c_str(), open.replaces.c_str()) == 0) {
+    syncFolder(open.replaces.parent_path());
+    return true;
+  }
+  std::filesystem::remove(open.temporary, ec);
+  return false;
+}
+
 int16_t DosFiles::openTextRead(const std::string& name) {
+  lastName_ = name;
   const Resolved r = resolve(name);
   if (!r.exists || std::filesystem::is_directory(r.path)) raiseError(kFileNotFound);
   std::FILE* f = std::fopen(r.path.c_str(), "rb");
   if (!f) raiseError(kPathFileAccessError);
-  return add(f);
+  refuseTooLarge(f);
+  return add({f, name, {}, {}, false});
 }
 
 int16_t DosFiles::openTextWrite(const std::string& name) {
+  lastName_ = name;
   const Resolved r = resolve(name);
-  if (r.exists && (std::filesystem::is_directory(r.path) || readOnly(r.path))) raiseError(kPathFileAccessError);
-  std::FILE* f = std::fopen(r.path.c_str(), "wb");
-  if (!f) raiseError(errno == EACCES ? kPermissionDenied : kPathFileAccessError);
-  return add(f);
+  if (r.exists && (std::filesystem::is_directory(r.path) || readOnly(r.path)))
+    raiseError(kPathFileAccessError);
+  const std::filesystem::path target = linkTarget(r.path);
+  std::error_code ec;
+  if (std::filesystem::is_directory(target, ec)) raiseError(kPathFileAccessError);
+  // The replacement keeps the old file's permissions; a new file gets the usual ones.
+  struct stat old {};
+  mode_t mode = 0;
+  if (::stat(target.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  std::string temporary =
+      (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) raiseError(errno == EACCES ? kPermissionDenied : kPathFileAccessError);
+  std::FILE* f = nullptr;
+  if (::fchmod(fd, mode) != 0 || !(f = ::fdopen(fd, "wb"))) {
+    ::close(fd);
+    std::filesystem::remove(temporary, ec);
+    raiseError(kPathFileAccessError);
+  }
+  return add({f, name, target, temporary, false});
 }
 
 int16_t DosFiles::openRaw(const std::string& name) {
+  lastName_ = name;
   const Resolved r = resolve(name);
   if (r.exists && std::filesystem::is_directory(r.path)) raiseError(kPathFileAccessError);
   std::FILE* f = nullptr;
@@ -115,7 +202,8 @@ int16_t DosFiles::openRaw(const std::string& name) {
     f = std::fopen(r.path.c_str(), "r+b");
   }
   if (!f) raiseError(kPathFileAccessError);
-  return add(f);
+  refuseTooLarge(f);
+  return add({f, name, {}, {}, false});
 }
 
 int32_t DosFiles::length(int16_t handle) {
@@ -134,24 +222,35 @@ int32_t DosFiles::read(int16_t handle, uint8_t* into, int32_t count) {
 
 void DosFiles::write(int16_t handle, const uint8_t* from, int32_t count) {
   if (count <= 0) return;
-  std::FILE* f = fileOf(handle);
+  OpenFile& open = openFileOf(handle);
+  std::FILE* f = open.file;
   std::fseek(f, 0, SEEK_CUR);  // a switch from reading to writing needs a positioning call
-  if (std::fwrite(from, 1, static_cast<size_t>(count), f) != static_cast<size_t>(count)) raiseError(kPathFileAccessError);
+  // A file may not grow to a length DOS cannot hold.
+  if (std::ftell(f) + int64_t{count} >= kFileBytesLimit ||
+      std::fwrite(from, 1, static_cast<size_t>(count), f) != static_cast<size_t>(count)) {
+    open.failed = true;
+    raiseError(kPathFileAccessError);
+  }
 }
 
 void DosFiles::close(int16_t handle) {
   const auto it = open_.find(handle);
   if (it == open_.end()) return;
-  std::fclose(it->second);
+  lastName_ = it->second.name;
+  OpenFile open = it->second;
   open_.erase(it);
+  if (!finish(open)) raiseError(kPathFileAccessError);
 }
 
-void DosFiles::closeAll() {
-  for (auto& entry : open_) std::fclose(entry.second);
+bool DosFiles::closeAll() {
+  bool all = true;
+  for (auto& entry : open_) all = finish(entry.second) && all;
   open_.clear();
+  return all;
 }
 
 void DosFiles::remove(const std::string& name) {
+  lastName_ = name;
   const Resolved r = resolve(name);
   if (!r.exists) raiseError(kFileNotFound);
   if (std::filesystem::is_directory(r.path) || readOnly(r.path)) raiseError(kPathFileAccessError);

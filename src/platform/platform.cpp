@@ -11,10 +11,11 @@ namespace {
 
 // With --verbose, a failing file call names its file before the failure goes on.
 template <typename F>
-auto reportingFailure(const std::string& name, F&& call) {
+auto reportingFailure(F&& call) {
   try {
     return call();
   } catch (const ErrorCode& failure) {
+    const std::string& name = machine().files.lastFileName();
     diagnostic(name + ": " + errorMessage(failure.code) + " (" + std::to_string(failure.code) + ")");
     throw;
   }
@@ -112,19 +113,19 @@ void removeKeyboardHandler() { machine().keyboard.removeHandler(); }
 int16_t openTextRead(const std::string& name) {
   machine().clock.spend(platform::kFileCallUs);
   diagnostic("openTextRead " + name);
-  return reportingFailure(name, [&] { return machine().files.openTextRead(name); });
+  return reportingFailure([&] { return machine().files.openTextRead(name); });
 }
 
 int16_t openTextWrite(const std::string& name) {
   machine().clock.spend(platform::kFileCallUs);
   diagnostic("openTextWrite " + name);
-  return reportingFailure(name, [&] { return machine().files.openTextWrite(name); });
+  return reportingFailure([&] { return machine().files.openTextWrite(name); });
 }
 
 int16_t openRaw(const std::string& name) {
   machine().clock.spend(platform::kFileCallUs);
   diagnostic("openRaw " + name);
-  return reportingFailure(name, [&] { return machine().files.openRaw(name); });
+  return reportingFailure([&] { return machine().files.openRaw(name); });
 }
 
 int32_t fileLength(int16_t handle) {
@@ -145,22 +146,23 @@ uint8_t takeFileByte(int16_t handle) {
 
 void writeFileBytes(int16_t handle, const uint8_t* from, int32_t count) {
   machine().clock.spend(platform::kFileCallUs);
-  machine().files.write(handle, from, count);
+  reportingFailure([&] { machine().files.write(handle, from, count); });
 }
 
 void closeFile(int16_t handle) {
   machine().clock.spend(platform::kFileCallUs);
-  machine().files.close(handle);
+  reportingFailure([&] { machine().files.close(handle); });
 }
 
 void closeAllFiles() {
   machine().clock.spend(platform::kFileCallUs);
-  machine().files.closeAll();
+  // A replacement that could not take its old file's place fails as its own close would.
+  if (!machine().files.closeAll()) raiseError(kPathFileAccessError);
 }
 
 void deleteFile(const std::string& name) {
   machine().clock.spend(platform::kFileCallUs);
-  reportingFailure(name, [&] { machine().files.remove(name); });
+  reportingFailure([&] { machine().files.remove(name); });
 }
 
 std::string commandLineText() { return machine().config().commandLine; }

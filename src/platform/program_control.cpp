@@ -10,7 +10,7 @@ using platform::machine;
 void startProgramInPlace(const std::string& name) {
   auto& m = machine();
   m.clock.spend(platform::kFileCallUs);
-  m.files.closeAll();
+  if (!m.files.closeAll()) raiseError(kPathFileAccessError);
   diagnostic("start " + name + " in place of this program");
   const auto program = m.files.findExisting(name);
   if (!program) {

@@ -63,10 +63,10 @@ std::string ConfigItemReader::textItem() {
   std::string text;
   if (input_.peek() == kQuote) {
     input_.get();
-    while (!input_.atEnd() && input_.peek() != kQuote) text += static_cast<char>(input_.get());
+    while (!input_.atEnd() && input_.peek() != kQuote) appendTextByte(text, input_.get());
     input_.get();  // the closing quote, if there is one
   } else {
-    while (!endsText(input_.peek())) text += static_cast<char>(input_.get());
+    while (!endsText(input_.peek())) appendTextByte(text, input_.get());
     while (!text.empty() && text.back() == kBlank) text.pop_back();
   }
   endItem();
@@ -76,7 +76,7 @@ std::string ConfigItemReader::textItem() {
 int64_t ConfigItemReader::numberItem(int64_t lowest, int64_t highest) {
   startItem();
   std::string item;
-  while (!endsNumber(input_.peek())) item += static_cast<char>(input_.get());
+  while (!endsNumber(input_.peek())) appendTextByte(item, input_.get());
   endItem();
   const int64_t value = valueOf(item, std::max(-lowest, highest));
   if (value < lowest || value > highest) raiseError(kOverflow);

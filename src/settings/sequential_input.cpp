@@ -3,6 +3,13 @@
 
 #include <algorithm>
 
+#include "common/error_code.h"
+
+void appendTextByte(std::string& text, int byte) {
+  if (text.size() >= kLongestTextItem) raiseError(kOutOfMemory);
+  text += static_cast<char>(byte);
+}
+
 SequentialInput SequentialInput::ofBytes(std::string_view bytes) {
   return SequentialInput([bytes, at = size_t{0}](uint8_t* into, int32_t count) mutable {
     const size_t n = std::min(bytes.size() - at, static_cast<size_t>(count));

@@ -4,10 +4,17 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "platform/platform.h"
+
+// The longest text line or item a program string can hold; a longer one fails with 7.
+constexpr size_t kLongestTextItem = 32767;
+
+// Adds one byte read from a file to a text, failing with 7 past the longest text.
+void appendTextByte(std::string& text, int byte);
 
 class SequentialInput {
  public:
