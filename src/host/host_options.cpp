@@ -299,7 +299,8 @@ with "--" are the program's own command line (for example -SKIP7 or -NOSOUND).
   --time-of-day HH:MM:SS  the time of day at start
   --game-command CMD      how a DOS MAINGAME.EXE is started, for example 'dosbox {exe}':
                           words quoted as in a shell but never expanded; {exe} is the
-                          program file, {dir} the game directory (default: dosbox on PATH)
+                          program file, {dir} the game directory
+                          (default: dosbox -exit {exe}, with dosbox on PATH)
   --scale N               window scale (default: as large as fits)
   --fullscreen            start in full screen (Alt+Enter toggles)
   --aspect=on|off         show 320x200 at 4:3 (default on)

@@ -26,12 +26,22 @@ bool isExecutableFile(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
 }
 
-// The first two bytes, or nothing when the file cannot be read.
+// What a program file begins with, by which it is told how to start it.
+const char* const kDosSignature = "MZ";
+const char* const kScriptSignature = "#!";
+const char* const kNativeSignature =
+    "\x7f"
+    "ELF";
+constexpr size_t kSignatureBytes = 4;
+// The emulator's own words before the program file: it closes when the game ends.
+const char* const kDosEmulatorExit = "-exit";
+
+// The first bytes, or nothing when the file cannot be read.
 std::optional<std::string> firstBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  char bytes[2] = {0, 0};
-  in.read(bytes, 2);
+  char bytes[kSignatureBytes] = {};
+  in.read(bytes, kSignatureBytes);
   if (in.bad()) return std::nullopt;
   return std::string(bytes, static_cast<size_t>(in.gcount()));
 }
@@ -117,8 +127,9 @@ std::optional<std::vector<std::string>> splitCommandWords(const std::string& com
 
 std::optional<std::filesystem::path> findCommand(const std::string& word) {
   if (word.empty()) return std::nullopt;
+  // Absolute, so that the change into the game directory cannot make it another file.
   if (word.find('/') != std::string::npos) {
-    if (isExecutableFile(word)) return std::filesystem::path(word);
+    if (isExecutableFile(word)) return std::filesystem::absolute(word);
     return std::nullopt;
   }
   const char* path = std::getenv("PATH");
@@ -129,7 +140,7 @@ std::optional<std::filesystem::path> findCommand(const std::string& word) {
     const std::string dir =
         dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
     const std::filesystem::path candidate = std::filesystem::path(dir.empty() ? "." : dir) / word;
-    if (isExecutableFile(candidate)) return candidate;
+    if (isExecutableFile(candidate)) return std::filesystem::absolute(candidate);
     if (end == std::string::npos) return std::nullopt;
     start = end + 1;
   }
@@ -146,21 +157,28 @@ LaunchPlan planLaunch(const std::filesystem::path& programFile,
 
   const auto head = firstBytes(program);
   if (!head) cannotStart(program.string() + " cannot be read");
-  if (*head == "MZ") {
+  const auto startsWith = [&](const char* signature) { return head->rfind(signature, 0) == 0; };
+  if (startsWith(kDosSignature)) {
     if (!config.gameCommand.empty()) {
       plan.arguments = commandArguments(config.gameCommand, program, plan.directory);
     } else if (findCommand(kDosEmulator)) {
-      plan.arguments = {kDosEmulator, program.string()};
+      plan.arguments = {kDosEmulator, kDosEmulatorExit, program.string()};
     } else {
-      cannotStart(
-          program.string() +
-          " is a DOS program: start it through a DOS emulator with --game-command CMD "
-          "(for example --game-command 'dosbox {exe}'; {dir} stands for the game directory)");
+      cannotStart(program.string() +
+                  " is a DOS program: start it through a DOS emulator with --game-command CMD "
+                  "(for example --game-command 'dosbox -exit {exe}'; {dir} stands for the game "
+                  "directory)");
     }
-    if (!findCommand(plan.arguments.front())) cannotStart("cannot run " + plan.arguments.front());
-  } else {
+    const auto emulator = findCommand(plan.arguments.front());
+    if (!emulator) cannotStart("cannot run " + plan.arguments.front());
+    plan.program = *emulator;
+  } else if (startsWith(kScriptSignature) || startsWith(kNativeSignature)) {
     if (!isExecutableFile(program)) cannotStart(program.string() + " is not an executable program");
     plan.arguments = {program.string()};
+    plan.program = program;
+  } else {
+    cannotStart(program.string() +
+                " is neither a DOS program, a native program nor a script: it is not started");
   }
   return plan;
 }
@@ -175,9 +193,11 @@ std::string execLaunch(const LaunchPlan& plan) {
   for (const auto& e : plan.environment) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
   std::fflush(nullptr);
-  // No shell stands between: every word reaches the program as it is.
-  ::execvpe(argv[0], argv.data(), envp.data());
-  return plan.arguments.front() + ": " + std::strerror(errno);
+  // The file that was checked, by its absolute path: no PATH search and no shell stands
+  // between, and every word reaches the program as it is.
+  const std::string file = plan.program.empty() ? plan.arguments.front() : plan.program.string();
+  ::execve(file.c_str(), argv.data(), envp.data());
+  return file + ": " + std::strerror(errno);
 }
 
 }  // namespace host

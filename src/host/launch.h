@@ -10,12 +10,14 @@
 
 namespace host {
 
-// How the started program is run: argument words (the first is the program, looked up on
-// PATH unless it names a path), its working directory and its environment.
+// How the started program is run: argument words (the first names the program as it was
+// given), its working directory, its environment, and the absolute path of the program file
+// that was checked, which is what is started.
 struct LaunchPlan {
   std::vector<std::string> arguments;
   std::filesystem::path directory;
   std::vector<std::string> environment;  // NAME=value
+  std::filesystem::path program;         // empty: the first argument, an absolute path
 };
 
 // The words of a host command line, quoted as a shell would quote them (blanks separate,
@@ -23,14 +25,14 @@ struct LaunchPlan {
 // command or an open quote.
 std::optional<std::vector<std::string>> splitCommandWords(const std::string& command);
 
-// The host file that a command word names: itself when it holds a '/', else the first
-// executable of that name on PATH.
+// The host file that a command word names, made absolute: itself when it holds a '/', else
+// the first executable of that name on PATH (relative entries from the current directory).
 std::optional<std::filesystem::path> findCommand(const std::string& word);
 
 // How the program file `program` (an existing file of the game directory) is started:
-// a native program or script directly, a DOS program (it begins with "MZ") through the
-// configured game command or else a DOS emulator on PATH. Raises 75 when it cannot be
-// started.
+// a native program or "#!" script directly, a DOS program (it begins with "MZ") through the
+// configured game command or else `dosbox -exit` on PATH. Raises 75 when it cannot be
+// started, also for a file that is none of these.
 LaunchPlan planLaunch(const std::filesystem::path& program, const platform::MachineConfig& config);
 
 // Replaces the process by the planned program. Returns only when that fails, with the reason.

@@ -62,6 +62,18 @@ class PathFor {
   std::string old_;
 };
 
+// Runs execLaunch in a child and returns its exit status.
+int statusOfExec(const host::LaunchPlan& plan) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    host::execLaunch(plan);
+    ::_exit(99);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 class LaunchPlanTest : public MachineTest {
  protected:
   std::filesystem::path executable(const std::string& relative, const std::string& text) {
@@ -137,8 +149,52 @@ TEST_F(LaunchPlanTest, DosProgramWithoutCommandUsesAnEmulatorOnThePathOrIs75) {
   }
   executable("bin/dosbox", "#!/bin/sh\n");
   PathFor path((dir.path() / "none").string() + ":" + (dir.path() / "bin").string());
-  EXPECT_EQ(host::planLaunch(program, configWith("")).arguments,
-            (Words{"dosbox", program.string()}));
+  const auto plan = host::planLaunch(program, configWith(""));
+  EXPECT_EQ(plan.arguments, (Words{"dosbox", "-exit", program.string()}));
+  EXPECT_EQ(plan.program, dir.path() / "bin/dosbox");
+}
+
+TEST_F(LaunchPlanTest, ARelativePathEntryIsTakenFromHereAndNeverSearchedAgainInTheGameDirectory) {
+  // The game directory holds a bin/dosbox of its own, which must never run.
+  const std::filesystem::path game = dir.path() / "game";
+  std::filesystem::create_directories(game);
+  const auto program = dir.write("game/MAINGAME.EXE", dosProgram);
+  executable("game/bin/dosbox", "#!/bin/sh\necho wrong > \"$(pwd)/ran.txt\"\nexit 3\n");
+  executable("here/bin/dosbox", "#!/bin/sh\necho right > \"$(pwd)/ran.txt\"\nexit 5\n");
+  const auto here = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path() / "here");
+  PathFor path("bin");
+  platform::MachineConfig config = configWith("");
+  config.gameDir = game;
+  const auto plan = host::planLaunch(program, config);
+  std::filesystem::current_path(here);
+  EXPECT_EQ(plan.program, dir.path() / "here/bin/dosbox");
+  EXPECT_EQ(statusOfExec(plan), 5);
+  EXPECT_EQ(readFile(game / "ran.txt"), "right\n");
+}
+
+TEST_F(LaunchPlanTest, AProgramFileThatIsNoneOfDosNativeOrScriptIs75) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int16_t code;
+  };
+  const Case cases[] = {
+      {"shell text without #!", "echo started > started.txt\n", 75},
+      {"empty", "", 75},
+      {"one byte", "M", 75},
+      {"script", "#!/bin/sh\nexit 0\n", 0},
+      {"native",
+       std::string("\x7f"
+                   "ELF\x02\x01\x01",
+                   7),
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto program = executable("MAINGAME.EXE", c.bytes);
+    EXPECT_EQ(planError(program, ""), c.code);
+  }
 }
 
 TEST_F(LaunchPlanTest, StartInPlaceFindsTheFileInAnyCaseAndEndsTheRun) {
@@ -157,18 +213,6 @@ TEST_F(LaunchPlanTest, StartInPlaceFindsTheFileInAnyCaseAndEndsTheRun) {
   EXPECT_EQ(end.launched, "MAINGAME.EXE");
   ASSERT_TRUE(launcher.plan());
   EXPECT_EQ(launcher.plan()->arguments, Words{program.string()});
-}
-
-// Runs execLaunch in a child and returns its exit status.
-int statusOfExec(const host::LaunchPlan& plan) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    host::execLaunch(plan);
-    ::_exit(99);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST_F(LaunchPlanTest, ExecPassesEveryWordAsItIsWithNoShellBetween) {
@@ -194,7 +238,7 @@ TEST_F(LaunchPlanTest, ExecPassesEveryWordAsItIsWithNoShellBetween) {
 }
 
 TEST_F(LaunchPlanTest, ExecOfAVanishedProgramReturnsTheReason) {
-  host::LaunchPlan plan{{(dir.path() / "gone").string()}, dir.path(), {}};
+  host::LaunchPlan plan{{(dir.path() / "gone").string()}, dir.path(), {}, {}};
   const pid_t child = ::fork();
   if (child == 0) ::_exit(host::execLaunch(plan).empty() ? 1 : 42);
   int status = 0;
