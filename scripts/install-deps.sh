@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need; skips what is present.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libadplug-dev libpng-dev zlib1g-dev nlohmann-json3-dev libcli11-dev
+  libsdl2-dev libadplug-dev libspeexdsp-dev libpng-dev zlib1g-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev console-data fonts-dejavu-core
   libfreetype-dev sox xvfb xdotool groff desktop-file-utils clang)
 missing=()

@@ -51,7 +51,7 @@ bool RunOutputs::finish(platform::Machine& m, const platform::RunEnded& end) {
   if (!dumpPath_.empty()) complete = writeStateDump(dumpPath_, end) && complete;
   if (!screenshotPath_.empty()) complete = takeScreenshot(screenshotPath_) && complete;
   // The captures end where the run ended, in machine time.
-  m.mixer.advanceTo(m.clock.nowUs());
+  m.mixer.finishAt(m.clock.nowUs());
   if (wav_) {
     m.mixer.removeSink(wav_.get());
     if (!wav_->finish()) {

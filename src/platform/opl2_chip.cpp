@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/opl_synth.h"
+#include "platform/resampler.h"
 
 namespace platform {
 namespace {
@@ -20,7 +21,12 @@ Opl2Chip::Opl2Chip(const int64_t* nowUs, SoundMixer& mixer) : nowUs_(nowUs), mix
 
 Opl2Chip::~Opl2Chip() = default;
 
-void Opl2Chip::setSynth(std::unique_ptr<OplSynth> synth) { synth_ = std::move(synth); }
+void Opl2Chip::setSynth(std::unique_ptr<OplSynth> synth) {
+  synth_ = std::move(synth);
+  resampler_ = std::make_unique<Resampler>(1, kOplChipRate, 1, kMixRate);
+  converted_.clear();
+  convertedFirst_ = chipSamplesDone_ * kMixRate / kOplChipRate;
+}
 
 void Opl2Chip::removeListener(OplWriteListener* listener) {
   listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
@@ -95,32 +101,42 @@ uint8_t Opl2Chip::status() {
   return s;
 }
 
-void Opl2Chip::renderChipSamplesTo(int64_t last) {
-  const int64_t rendered = chipFirst_ + static_cast<int64_t>(chip_.size());
-  if (last < rendered) return;
-  const size_t have = chip_.size();
-  chip_.resize(have + static_cast<size_t>(last + 1 - rendered));
-  synth_->render(chip_.data() + have, static_cast<int>(last + 1 - rendered));
+// Chip sample n sounds at n / kOplChipRate s: the ones before mix frame `frame` are due.
+void Opl2Chip::takeInputTo(int64_t frame) {
+  if (!synth_) return;
+  const int64_t due = frame * kOplChipRate / kMixRate;
+  if (due <= chipSamplesDone_) return;
+  const int count = static_cast<int>(due - chipSamplesDone_);
+  chipSamples_.resize(static_cast<size_t>(count));
+  synth_->render(chipSamples_.data(), count);
+  chipInput_.resize(chipSamples_.size());
+  for (size_t i = 0; i < chipSamples_.size(); ++i) chipInput_[i] = chipSamples_[i] * kSampleScale;
+  resampler_->process(chipInput_.data(), count, converted_);
+  chipSamplesDone_ = due;
+  dropMixedFrames();
 }
 
-// Output frame f lies at chip sample position f * chip rate / mix rate; linear interpolation
-// between its two neighbours resamples to the mix rate.
+// No register write comes after the end, so the chip plays on as it stands.
+void Opl2Chip::padInputFrom(int64_t frame) { takeInputTo(frame + kMixLatencyFrames); }
+
 void Opl2Chip::mixInto(float* mix, int64_t first, int count) {
   if (!synth_ || count <= 0) return;
-  const int64_t lastPosition = (first + count - 1) * kOplChipRate;
-  renderChipSamplesTo(lastPosition / kMixRate + 1);
-  for (int i = 0; i < count; ++i) {
-    const int64_t position = (first + i) * kOplChipRate;
-    const size_t at = static_cast<size_t>(position / kMixRate - chipFirst_);
-    const float fraction = static_cast<float>(position % kMixRate) / kMixRate;
-    const float sample = (chip_[at] + (chip_[at + 1] - chip_[at]) * fraction) * kSampleScale;
-    mix[2 * i] += sample;
-    mix[2 * i + 1] += sample;
+  const int64_t have = convertedFirst_ + static_cast<int64_t>(converted_.size());
+  for (int64_t f = std::max(first, convertedFirst_); f < std::min(first + count, have); ++f) {
+    const float sample = converted_[static_cast<size_t>(f - convertedFirst_)];
+    mix[2 * (f - first)] += sample;
+    mix[2 * (f - first) + 1] += sample;
   }
-  // The next frame needs nothing before the last one's left neighbour.
-  const int64_t keepFrom = lastPosition / kMixRate;
-  chip_.erase(chip_.begin(), chip_.begin() + static_cast<ptrdiff_t>(keepFrom - chipFirst_));
-  chipFirst_ = keepFrom;
+  mixedTo_ = first + count;
+  dropMixedFrames();
+}
+
+// Frame f of the conversion is mix frame f; what the mix has passed is never heard.
+void Opl2Chip::dropMixedFrames() {
+  const int64_t stale =
+      std::clamp<int64_t>(mixedTo_ - convertedFirst_, 0, static_cast<int64_t>(converted_.size()));
+  converted_.erase(converted_.begin(), converted_.begin() + static_cast<ptrdiff_t>(stale));
+  convertedFirst_ += stale;
 }
 
 }  // namespace platform

@@ -44,6 +44,7 @@ class OplWriteListener {
 };
 
 class OplSynth;
+class Resampler;
 
 class Opl2Chip : public PortDevice, public SoundSource {
  public:
@@ -52,6 +53,8 @@ class Opl2Chip : public PortDevice, public SoundSource {
 
   uint8_t readPort(uint16_t port) override;
   void writePort(uint16_t port, uint8_t value) override;
+  void takeInputTo(int64_t frame) override;
+  void padInputFrom(int64_t frame) override;
   void mixInto(float* mix, int64_t first, int count) override;
 
   uint8_t reg(uint8_t index) const { return regs_[index]; }
@@ -81,10 +84,10 @@ class Opl2Chip : public PortDevice, public SoundSource {
   int64_t periodUs(const Timer& timer, uint8_t preset) const;
   void catchUp(Timer& timer, uint8_t preset);
   void catchUpTimers();
+  void dropMixedFrames();
   void setTimer(Timer& timer, uint8_t preset, bool start, bool masked);
   void writeTimerControl(uint8_t value);
   uint8_t status();
-  void renderChipSamplesTo(int64_t last);
 
   const int64_t* nowUs_;
   SoundMixer& mixer_;
@@ -95,9 +98,15 @@ class Opl2Chip : public PortDevice, public SoundSource {
 
   std::unique_ptr<OplSynth> synth_;
   std::vector<OplWriteListener*> listeners_;
-  // Chip samples rendered so far: the ones from chipFirst_ on are kept in chip_.
-  std::vector<int16_t> chip_;
-  int64_t chipFirst_ = 0;
+  // The chip's samples go through a band-limited conversion to the mix rate; converted
+  // frames wait in converted_, the first of them being mix frame convertedFirst_.
+  std::unique_ptr<Resampler> resampler_;
+  int64_t chipSamplesDone_ = 0;
+  std::vector<int16_t> chipSamples_;
+  std::vector<float> chipInput_;
+  std::vector<float> converted_;
+  int64_t convertedFirst_ = 0;
+  int64_t mixedTo_ = 0;
 };
 
 }  // namespace platform

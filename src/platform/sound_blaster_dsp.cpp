@@ -2,7 +2,10 @@
 // its DMA transfers into the machine's mixed stream.
 #include "platform/sound_blaster_dsp.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "platform/resampler.h"
 
 namespace platform {
 namespace {
@@ -34,6 +37,9 @@ constexpr uint8_t kZeroLevel = 0x80;
 constexpr float kDspFullScale = 0.5f;
 // The master volume steps 2 dB a nibble value; 0 is off.
 constexpr float kVolumeStepDb = 2.0f;
+// After the sound ends the conversion runs on this many silent samples, past its filter's
+// length, so its last frames ring out before it stops.
+constexpr int kOutputTailSamples = 256;
 
 int bytesOfCommand(uint8_t command) {
   switch (command) {
@@ -52,6 +58,22 @@ SoundBlasterDsp::SoundBlasterDsp(uint16_t basePort, int dmaChannel, DmaControlle
                                  const int64_t* nowUs, SoundMixer& mixer)
     : base_(basePort), dmaChannel_(dmaChannel), dma_(dma), nowUs_(nowUs), mixerBus_(mixer) {
   resetMixer();
+}
+
+SoundBlasterDsp::~SoundBlasterDsp() = default;
+
+// The bilinear transform of a 2nd-order Butterworth low-pass (Q = 1/sqrt 2).
+Biquad Biquad::butterworthLowPass(double cutoffHz, double sampleRateHz) {
+  const double w = 2 * M_PI * cutoffHz / sampleRateHz;
+  const double alpha = std::sin(w) / std::sqrt(2.0);
+  const double a0 = 1 + alpha;
+  Biquad q;
+  q.b0_ = (1 - std::cos(w)) / 2 / a0;
+  q.b1_ = (1 - std::cos(w)) / a0;
+  q.b2_ = q.b0_;
+  q.a1_ = -2 * std::cos(w) / a0;
+  q.a2_ = (1 - alpha) / a0;
+  return q;
 }
 
 void SoundBlasterDsp::claimPorts(PortBus& bus) {
@@ -166,6 +188,31 @@ void SoundBlasterDsp::startTransfer(int32_t lengthBytes) {
   transfer_.bytesLeft = lengthBytes;
   transfer_.periodUs = 256 - timeConstant_;
   transfer_.nextSampleScaled = *nowUs_ * kMixRate;
+  startOutput();
+}
+
+// A transfer starts the DAC's output stream at its sample time. At the same rate a running
+// stream goes on; at another, the old one's ringing is cut where the new one begins, since
+// the conversion's delay differs between rates.
+void SoundBlasterDsp::startOutput() {
+  Output& o = output_;
+  o.nextSampleScaled = transfer_.nextSampleScaled;
+  o.silentSamples = 0;
+  if (o.running && o.periodUs == transfer_.periodUs) return;
+  o.running = true;
+  o.periodUs = transfer_.periodUs;
+  if (!o.resampler) {
+    o.resampler = std::make_unique<Resampler>(kMixChannels, 1000000, o.periodUs, kMixRate);
+    for (Biquad& q : o.lowPass) q = Biquad::butterworthLowPass(kDspOutputLowPassHz, kMixRate);
+  } else {
+    o.resampler->setInputRate(1000000, o.periodUs);
+    o.resampler->restart();
+  }
+  const int64_t startFrame = SoundMixer::framesDueAt(*nowUs_);
+  if (o.converted.empty()) o.convertedFirst = startFrame;
+  o.converted.resize(
+      static_cast<size_t>(std::max<int64_t>(0, startFrame - o.convertedFirst)) * kMixChannels,
+      0.0f);
 }
 
 void SoundBlasterDsp::resetMixer() {
@@ -202,18 +249,71 @@ void SoundBlasterDsp::stepTransferTo(int64_t frameScaled) {
   }
 }
 
-void SoundBlasterDsp::mixInto(float* mix, int64_t first, int count) {
-  if (!transfer_.running && transfer_.level == kZeroLevel) return;
-  const uint8_t volume = mixer_[kMixerMasterVolume];
-  const float speaker = speakerOn_ ? kDspFullScale : 0.0f;
-  const float left = speaker * gainOf(leftNibble(volume)),
-              right = speaker * gainOf(rightNibble(volume));
-  for (int i = 0; i < count; ++i) {
-    stepTransferTo((first + i) * int64_t{1000000});
-    const float sample = (transfer_.level - kZeroLevel) / 128.0f;
-    mix[2 * i] += sample * left;
-    mix[2 * i + 1] += sample * right;
+void SoundBlasterDsp::takeInputTo(int64_t frame) {
+  playSamplesTo(frame, true);
+  inputFrame_ = frame;
+}
+
+// At the end of the run the DAC holds its level; no byte more is taken from the channel.
+void SoundBlasterDsp::padInputFrom(int64_t frame) {
+  playSamplesTo(frame + kMixLatencyFrames, false);
+}
+
+// Every DAC sample due before mix frame `frame`: the transfer moves on to it (when
+// `takeBytes`), and the level it leaves, at the master volume, goes to the conversion.
+void SoundBlasterDsp::playSamplesTo(int64_t frame, bool takeBytes) {
+  Output& o = output_;
+  if (!o.running) return;
+  const int64_t lastFrameScaled = (frame - 1) * int64_t{1000000};
+  while (o.running && o.nextSampleScaled <= lastFrameScaled) {
+    if (takeBytes) stepTransferTo(o.nextSampleScaled);
+    if (transfer_.running && transfer_.periodUs != o.periodUs) {
+      o.periodUs = transfer_.periodUs;
+      o.resampler->setInputRate(1000000, o.periodUs);
+    }
+    const uint8_t volume = mixer_[kMixerMasterVolume];
+    const float speaker = speakerOn_ ? kDspFullScale : 0.0f;
+    const float sample = (transfer_.level - kZeroLevel) / 128.0f * speaker;
+    o.input.push_back(sample * gainOf(leftNibble(volume)));
+    o.input.push_back(sample * gainOf(rightNibble(volume)));
+    o.silentSamples = sample == 0.0f && !transfer_.running ? o.silentSamples + 1 : 0;
+    o.nextSampleScaled += o.periodUs * kMixRate;
+    if (o.silentSamples >= kOutputTailSamples) o.running = false;
   }
+  convertInput();
+}
+
+void SoundBlasterDsp::convertInput() {
+  Output& o = output_;
+  if (o.input.empty()) return;
+  const size_t had = o.converted.size();
+  o.resampler->process(o.input.data(), static_cast<int>(o.input.size() / kMixChannels),
+                       o.converted);
+  o.input.clear();
+  for (size_t i = had; i < o.converted.size(); ++i)
+    o.converted[i] = o.lowPass[i % kMixChannels].step(o.converted[i]);
+  dropMixedFrames();
+}
+
+void SoundBlasterDsp::dropMixedFrames() {
+  Output& o = output_;
+  const int64_t stale = std::clamp<int64_t>(
+      o.mixedTo - o.convertedFirst, 0, static_cast<int64_t>(o.converted.size() / kMixChannels));
+  o.converted.erase(o.converted.begin(),
+                    o.converted.begin() + static_cast<ptrdiff_t>(stale * kMixChannels));
+  o.convertedFirst += stale;
+}
+
+void SoundBlasterDsp::mixInto(float* mix, int64_t first, int count) {
+  Output& o = output_;
+  o.mixedTo = first + count;
+  if (o.converted.empty()) return;
+  const int64_t have = o.convertedFirst + static_cast<int64_t>(o.converted.size() / kMixChannels);
+  for (int64_t f = std::max(first, o.convertedFirst); f < std::min(first + count, have); ++f)
+    for (int c = 0; c < kMixChannels; ++c)
+      mix[(f - first) * kMixChannels + c] +=
+          o.converted[static_cast<size_t>(f - o.convertedFirst) * kMixChannels + c];
+  dropMixedFrames();
 }
 
 }  // namespace platform

@@ -16,11 +16,15 @@
 //   0xE1        version: two bytes, major then minor
 // Output: each sample byte holds the DAC (0x80 is the zero level) for its 256 - tc us. The
 // DSP takes the byte from its DMA channel when its sample time comes; a channel that does not
-// deliver stalls the DSP until it does.
+// deliver stalls the DSP until it does, and the DAC holds its level meanwhile.
+// What is heard: the DAC's samples, converted band-limited to the mix rate (no images of the
+// sample's spectrum above its own Nyquist frequency), then the output stage's low-pass.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <vector>
 
 #include "platform/dma_controller.h"
 #include "platform/port_bus.h"
@@ -38,14 +42,41 @@ constexpr uint8_t kDspVersionMajor = 3;
 constexpr uint8_t kDspVersionMinor = 2;
 constexpr uint8_t kMixerMasterVolumeReset = 0x99;
 
+class Resampler;
+
+// The output stage's low-pass: 2nd order (12 dB an octave) at 3.2 kHz, the filter after the
+// DAC of the Pro cards as DOSBox Staging models it (its sb_filter "sbpro1"/"sbpro2" setting).
+constexpr double kDspOutputLowPassHz = 3200.0;
+
+// A biquad section (direct form I), for the output low-pass.
+class Biquad {
+ public:
+  static Biquad butterworthLowPass(double cutoffHz, double sampleRateHz);
+  float step(float x) {
+    const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+    x2_ = x1_;
+    x1_ = x;
+    y2_ = y1_;
+    y1_ = y;
+    return static_cast<float>(y);
+  }
+
+ private:
+  double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
+  double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+};
+
 class SoundBlasterDsp : public PortDevice, public SoundSource {
  public:
   SoundBlasterDsp(uint16_t basePort, int dmaChannel, DmaController& dma, const int64_t* nowUs,
                   SoundMixer& mixer);
+  ~SoundBlasterDsp() override;
 
   void claimPorts(PortBus& bus);
   uint8_t readPort(uint16_t port) override;
   void writePort(uint16_t port, uint8_t value) override;
+  void takeInputTo(int64_t frame) override;
+  void padInputFrom(int64_t frame) override;
   void mixInto(float* mix, int64_t first, int count) override;
 
   bool speakerOn() const { return speakerOn_; }
@@ -76,6 +107,10 @@ class SoundBlasterDsp : public PortDevice, public SoundSource {
   void resetMixer();
   bool answerWaiting();
   void stepTransferTo(int64_t frameScaled);
+  void startOutput();
+  void playSamplesTo(int64_t frame, bool takeBytes);
+  void convertInput();
+  void dropMixedFrames();
 
   uint16_t base_;
   int dmaChannel_;
@@ -96,6 +131,23 @@ class SoundBlasterDsp : public PortDevice, public SoundSource {
   uint8_t timeConstant_ = 0;
   bool speakerOn_ = false;
   Transfer transfer_;
+
+  // The DAC's output on its way to the mix. While it runs, the DAC is sampled every period;
+  // converted frame i is mix frame convertedFirst_ + i.
+  struct Output {
+    std::unique_ptr<Resampler> resampler;
+    bool running = false;
+    int64_t periodUs = 0;
+    int64_t nextSampleScaled = 0;  // in 1/kMixRate us
+    int silentSamples = 0;         // since the sound ended
+    std::vector<float> input;      // left and right, as the master volume sets them
+    std::vector<float> converted;
+    int64_t convertedFirst = 0;
+    int64_t mixedTo = 0;
+    Biquad lowPass[kMixChannels];
+  };
+  Output output_;
+  int64_t inputFrame_ = 0;
 
   uint8_t mixerIndex_ = 0;
   std::array<uint8_t, 256> mixer_{};

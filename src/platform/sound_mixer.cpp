@@ -1,3 +1,5 @@
+// The mixer: the sources summed frame by frame, the output high-pass, the 16-bit frames to the
+// sinks.
 #include "platform/sound_mixer.h"
 
 #include <algorithm>
@@ -13,23 +15,66 @@ void SoundMixer::removeSource(SoundSource* source) {
 }
 
 void SoundMixer::removeSink(SoundSink* sink) {
-  sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), sink), sinks_.end());
+  sinks_.erase(
+      std::remove_if(sinks_.begin(), sinks_.end(), [&](const Sink& s) { return s.sink == sink; }),
+      sinks_.end());
 }
 
 void SoundMixer::advanceTo(int64_t nowUs) {
+  if (finished_) return;
   const int64_t due = framesDueAt(nowUs);
-  while (done_ < due) {
-    const int count = static_cast<int>(std::min<int64_t>(due - done_, kMaxChunkFrames));
+  while (inputDone_ < due) {
+    inputDone_ = std::min(due, inputDone_ + kMaxChunkFrames);
+    for (SoundSource* source : sources_) source->takeInputTo(inputDone_);
+    mixTo(inputDone_ - kMixLatencyFrames);
+  }
+}
+
+void SoundMixer::finishAt(int64_t nowUs) {
+  advanceTo(nowUs);
+  if (finished_) return;
+  finished_ = true;
+  for (SoundSource* source : sources_) source->padInputFrom(inputDone_);
+  mixTo(inputDone_);
+}
+
+void SoundMixer::mixTo(int64_t end) {
+  while (done_ < end) {
+    const int count = static_cast<int>(std::min<int64_t>(end - done_, kMaxChunkFrames));
     mix_.assign(static_cast<size_t>(count) * kMixChannels, 0.0f);
     for (SoundSource* source : sources_) source->mixInto(mix_.data(), done_, count);
+    highPass(count);
+    handToSinks(count);
     done_ += count;
-    // The sources still render (their state moves with time); with nobody listening the
-    // conversion, most of the cost, is left out.
-    if (sinks_.empty()) continue;
-    out_.resize(mix_.size());
-    for (size_t i = 0; i < mix_.size(); ++i)
-      out_[i] = static_cast<int16_t>(std::lround(std::clamp(mix_[i], -1.0f, 1.0f) * 32767.0f));
-    for (SoundSink* sink : sinks_) sink->takeFrames(out_.data(), count);
+  }
+}
+
+// y[n] = x[n] - x[n-1] + r * y[n-1]: the output's coupling capacitor.
+void SoundMixer::highPass(int count) {
+  static const double r = std::exp(-2 * M_PI * kOutputHighPassHz / kMixRate);
+  for (int c = 0; c < kMixChannels; ++c) {
+    double in1 = lastIn_[c], out1 = lastOut_[c];
+    for (int i = 0; i < count; ++i) {
+      float& s = mix_[static_cast<size_t>(i) * kMixChannels + c];
+      out1 = s - in1 + r * out1;
+      in1 = s;
+      s = static_cast<float>(out1);
+    }
+    lastIn_[c] = in1;
+    lastOut_[c] = out1;
+  }
+}
+
+void SoundMixer::handToSinks(int count) {
+  // With nobody listening the conversion, most of the cost, is left out.
+  if (sinks_.empty()) return;
+  out_.resize(mix_.size());
+  for (size_t i = 0; i < mix_.size(); ++i)
+    out_[i] = static_cast<int16_t>(std::lrint(std::clamp(mix_[i], -1.0f, 1.0f) * 32767.0f));
+  for (const Sink& s : sinks_) {
+    const int64_t skip = std::clamp<int64_t>(s.fromFrame - done_, 0, count);
+    if (skip < count)
+      s.sink->takeFrames(out_.data() + skip * kMixChannels, count - static_cast<int>(skip));
   }
 }
 

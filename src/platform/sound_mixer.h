@@ -4,6 +4,9 @@
 //
 // A device calls advanceTo(now) before it changes what it sounds like (a register write, a
 // transfer start), so its earlier state renders up to that moment: sample-accurate timing.
+// The mix is handed on kMixLatencyFrames behind the input, so that each source's band-limited
+// rate conversion sees the input on both sides of an output frame and every frame still sounds
+// at its own machine time. The card's output stage, a DC-blocking high-pass, acts on the sum.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -12,11 +15,23 @@ namespace platform {
 
 constexpr int kMixRate = 48000;
 constexpr int kMixChannels = 2;
+// About 10.7 ms: more than the longest conversion delay (the DSP's lowest rate, 3,906 Hz).
+constexpr int kMixLatencyFrames = 512;
+// The output's coupling capacitor: a first-order high-pass at 2 Hz takes a held level down to
+// a thousandth of itself in 0.55 s and leaves 40 Hz within 0.01 dB.
+constexpr double kOutputHighPassHz = 2.0;
 
 class SoundSource {
  public:
   virtual ~SoundSource() = default;
-  // Adds `count` frames starting at frame `first`, interleaved left/right, into `mix`.
+  // The machine has run on to frame `frame`: the source takes in what it sounds like up to
+  // then (register state, DMA bytes). Frames come in order and never go back.
+  virtual void takeInputTo(int64_t frame) = 0;
+  // The run ends at frame `frame`: the source makes up its input from there on from its last
+  // state, without touching the machine, so the last frames can be mixed.
+  virtual void padInputFrom(int64_t frame) = 0;
+  // Adds `count` frames starting at frame `first`, interleaved left/right, into `mix`. The
+  // input is known up to first + count + kMixLatencyFrames (or padded, at the end).
   virtual void mixInto(float* mix, int64_t first, int count) = 0;
 };
 
@@ -30,20 +45,38 @@ class SoundMixer {
  public:
   void addSource(SoundSource* source) { sources_.push_back(source); }
   void removeSource(SoundSource* source);
-  void addSink(SoundSink* sink) { sinks_.push_back(sink); }
+  // A sink hears the mix from the machine's present on.
+  void addSink(SoundSink* sink) { sinks_.push_back({sink, inputDone_}); }
   void removeSink(SoundSink* sink);
-  // Renders every frame due by machine time `nowUs` and hands it to the sinks.
+  // Takes in every frame due by machine time `nowUs` and hands the sinks what is complete.
   void advanceTo(int64_t nowUs);
+  // Renders everything up to `nowUs` to the sinks, the last kMixLatencyFrames included: for the
+  // end of a run. The mixer takes no more input after it.
+  void finishAt(int64_t nowUs);
   int64_t framesDone() const { return done_; }
 
   static int64_t framesDueAt(int64_t nowUs) { return nowUs * kMixRate / 1000000; }
 
  private:
+  struct Sink {
+    SoundSink* sink;
+    int64_t fromFrame;
+  };
+
+  void mixTo(int64_t end);
+  void highPass(int count);
+  void handToSinks(int count);
+
   std::vector<SoundSource*> sources_;
-  std::vector<SoundSink*> sinks_;
-  int64_t done_ = 0;
+  std::vector<Sink> sinks_;
+  int64_t inputDone_ = 0;  // frames whose input the sources have taken
+  int64_t done_ = 0;       // frames handed on
+  bool finished_ = false;
   std::vector<float> mix_;
   std::vector<int16_t> out_;
+  // The high-pass: last input and output per channel.
+  double lastIn_[kMixChannels] = {};
+  double lastOut_[kMixChannels] = {};
 };
 
 }  // namespace platform

@@ -77,7 +77,8 @@ TEST_F(SampleSound, LaterSampleCutsTheFirstShort) {
   FrameCapture::runTo(now() + 2000000);
 
   const Heard first = listen(capture->left, 0, frameAt(cutUs));
-  const Heard between = listen(capture->left, frameAt(cutUs) + 1, frameAt(secondUs) - 1);
+  const Heard between =
+      listen(capture->left, frameAt(cutUs) + kOutputRingFrames, frameAt(secondUs) - 1);
   const Heard second =
       listen(capture->left, frameAt(secondUs) - 1, static_cast<int64_t>(capture->left.size()));
   EXPECT_NEAR(first.frequencyHz, 1e6 / 156 / kTonePeriodSamples,
@@ -99,9 +100,11 @@ TEST_F(SampleSound, PlaysOnlyTheSampleBufferEvenAtA64KiBBoundary) {
   playSample("up.snd", 156);
   FrameCapture::runTo(now() + 1000000);
   const auto& left = capture->left;
-  EXPECT_EQ(std::count_if(left.begin(), left.end(), [](int16_t s) { return s < 0; }), 0);
-  EXPECT_NEAR(std::count_if(left.begin(), left.end(), [](int16_t s) { return s > 0; }),
-              kSamples * 100e-6 * platform::kMixRate, 2);
+  // The output is AC-coupled: the sample's end falls as far below zero as its start rose above
+  // it, and a zero byte played would fall further.
+  const auto [lowest, highest] = std::minmax_element(left.begin(), left.end());
+  EXPECT_GE(*lowest, -*highest * 1.05);
+  EXPECT_NEAR(pulseFrames(left), kSamples * 100e-6 * platform::kMixRate, 2);
   EXPECT_EQ(platform::machine().dma.nextPhysicalAddress(1), 0x30000u + kSamples);
 }
 

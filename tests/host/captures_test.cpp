@@ -118,7 +118,7 @@ TEST_F(Captures, TheWavFileHoldsTheMixedStreamAtTheMixRate) {
     writeRegisterAt(0, reg, value);
   writeRegisterAt(50000, 0xB0, 0x32);
   m.clock.waitUntil(250000);
-  m.mixer.advanceTo(m.clock.nowUs());
+  m.mixer.finishAt(m.clock.nowUs());
   m.mixer.removeSink(&wav);
   ASSERT_TRUE(wav.finish());
 

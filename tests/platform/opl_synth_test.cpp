@@ -123,7 +123,14 @@ TEST_F(ChipSound, TheNoteStartsAtItsKeyOnAndSoundsAtItsPitchAtTheMixRate) {
   m.mixer.advanceTo(m.clock.nowUs());
 
   ASSERT_GT(recorder.left.size(), size_t(keyOnFrame + platform::kMixRate / 4));
-  for (int64_t f = 0; f < keyOnFrame; ++f) ASSERT_EQ(recorder.left[f], 0.0f) << "frame " << f;
+  // Silence before the key-on, but for the band-limited conversion's faint pre-echo just ahead
+  // of the note (its filter reaches kConversionReachFrames either side; -60 dB at most).
+  constexpr int64_t kConversionReachFrames = 48;
+  for (int64_t f = 0; f < keyOnFrame - kConversionReachFrames; ++f)
+    ASSERT_EQ(recorder.left[f], 0.0f) << "frame " << f;
+  // (keyOnFrame - 1 holds the key-on itself: it came within that frame.)
+  for (int64_t f = keyOnFrame - kConversionReachFrames; f < keyOnFrame - 1; ++f)
+    ASSERT_LE(std::fabs(recorder.left[f]), 0.001f) << "frame " << f;
   float early = 0;
   for (int64_t f = keyOnFrame; f < keyOnFrame + 8; ++f) early = std::max(early, std::fabs(recorder.left[f]));
   EXPECT_GT(early, 0.0f);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "digital/sound_blaster.h"
+#include "digital/tone.h"
 #include "platform/platform.h"
 #include "support/frame_capture.h"
 #include "support/machine_fixture.h"
@@ -43,10 +44,6 @@ class DspTest : public MachineTest {
       writePort(port, value);
     command({0xD1, 0x40, timeConstant, 0x14, static_cast<uint8_t>(count & 0xFF),
              static_cast<uint8_t>(count >> 8)});
-  }
-  static int nonSilent(const std::vector<int16_t>& side) {
-    return static_cast<int>(
-        std::count_if(side.begin(), side.end(), [](int16_t s) { return s != 0; }));
   }
 };
 
@@ -109,7 +106,7 @@ TEST_F(DspTest, TransferTakesItsBytesAtTheRateAndEndsWithTerminalCount) {
   EXPECT_FALSE(platform::machine().soundBlaster.transferRunning());
   EXPECT_TRUE(dma.masked(1));
   EXPECT_EQ(dma.nextPhysicalAddress(1), 0x40000u + 2000);
-  EXPECT_NEAR(nonSilent(capture.left), 0.2 * platform::kMixRate, 2);
+  EXPECT_NEAR(pulseFrames(capture.left), 0.2 * platform::kMixRate, 2);
 }
 
 TEST_F(DspTest, ResetStopsARunningTransfer) {
@@ -123,7 +120,7 @@ TEST_F(DspTest, ResetStopsARunningTransfer) {
   FrameCapture::runTo(startUs + 500000);
   EXPECT_FALSE(platform::machine().soundBlaster.transferRunning());
   EXPECT_EQ(platform::machine().dma.nextPhysicalAddress(1), stoppedAt);
-  EXPECT_NEAR(nonSilent(capture.left), 0.05 * platform::kMixRate, 2);
+  EXPECT_NEAR(pulseFrames(capture.left), 0.05 * platform::kMixRate, 2);
 }
 
 struct VolumeCase {
@@ -163,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, DspVolume,
 TEST_F(DspTest, QuieterMasterVolumeGivesASmallerLevel) {
   std::vector<int> peaks;
   for (const uint8_t volume : {0xFF, 0xCC, 0x99, 0x11}) {
+    FrameCapture::runTo(now() + 1000000);  // the last pulse's fall settles on the AC-coupled output
     FrameCapture capture;
     play(std::vector<uint8_t>(200, 0xFF), 156, volume);
     FrameCapture::runTo(now() + 50000);

@@ -11,6 +11,15 @@
 namespace testing_support {
 
 constexpr int kTonePeriodSamples = 20;
+// A frame sounds when it stands above -48 dB of full scale: below that lie the ringing of the
+// band-limited conversion and the output filters, and the settling of the AC-coupled output.
+constexpr int kHeardLevel = 128;
+
+// After a sound is cut off, the band-limited conversion rings on for half its filter, 40 of the
+// sample's own samples: at time constant 100 (156 us a sample) at most this many frames.
+constexpr int kOutputRingFrames = 320;
+
+inline bool heard(int16_t s) { return s > kHeardLevel || s < -kHeardLevel; }
 
 inline std::string toneOf(int samples) {
   std::string bytes(static_cast<size_t>(samples), '\0');
@@ -25,16 +34,21 @@ struct Heard {
   double frequencyHz = 0;
 };
 
-// The sounding stretch of frames [from, to) and its pitch by rising zero crossings.
+// The sounding stretch of frames [from, to) and its pitch by rising crossings, taken from
+// below -kHeardLevel to above +kHeardLevel so that the output's settling adds none.
 inline Heard listen(const std::vector<int16_t>& side, int64_t from, int64_t to) {
   Heard h;
   int64_t firstRise = -1, lastRise = -1, rises = 0;
+  bool low = false;
   to = std::min<int64_t>(to, static_cast<int64_t>(side.size()));
   for (int64_t f = from; f < to; ++f) {
-    if (side[f] == 0) continue;
+    if (!heard(side[f])) continue;
     if (h.firstFrame < 0) h.firstFrame = f;
     h.lastFrame = f;
-    if (f > from && side[f - 1] < 0 && side[f] > 0) {
+    if (side[f] < 0) {
+      low = true;
+    } else if (low) {
+      low = false;
       if (firstRise < 0) firstRise = f;
       lastRise = f;
       ++rises;
@@ -43,6 +57,19 @@ inline Heard listen(const std::vector<int16_t>& side, int64_t from, int64_t to) 
   if (rises > 1)
     h.frequencyHz = double(rises - 1) * platform::kMixRate / double(lastRise - firstRise);
   return h;
+}
+
+// A held level through the AC-coupled output: a step up where it starts, a step down where
+// it ends, whatever the droop between. The frames from the steepest rise to the steepest fall.
+inline int64_t pulseFrames(const std::vector<int16_t>& side) {
+  int64_t rise = 0, fall = 0;
+  int riseStep = 0, fallStep = 0;
+  for (size_t f = 1; f < side.size(); ++f) {
+    const int step = side[f] - side[f - 1];
+    if (step > riseStep) riseStep = step, rise = static_cast<int64_t>(f);
+    if (step < fallStep) fallStep = step, fall = static_cast<int64_t>(f);
+  }
+  return fall - rise;
 }
 
 // The left channel of a 16-bit stereo WAV file of the capture.

@@ -31,7 +31,7 @@ void play(const std::string& song, int64_t untilUs) {
   loadInstrumentBank();
   loadSong(song);
   while (platform::machine().clock.nowUs() < untilUs) musicTick();
-  platform::machine().mixer.advanceTo(platform::machine().clock.nowUs());
+  platform::machine().mixer.finishAt(platform::machine().clock.nowUs());
 }
 
 // Takes "--opl NAME" or "--opl=NAME" out of the arguments; the default emulator without it.
