@@ -15,9 +15,7 @@ void SoundMixer::removeSource(SoundSource* source) {
 }
 
 void SoundMixer::removeSink(SoundSink* sink) {
-  sinks_.erase(
-      std::remove_if(sinks_.begin(), sinks_.end(), [&](const Sink& s) { return s.sink == sink; }),
-      sinks_.end());
+  sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), sink), sinks_.end());
 }
 
 void SoundMixer::advanceTo(int64_t nowUs) {
@@ -71,11 +69,7 @@ void SoundMixer::handToSinks(int count) {
   out_.resize(mix_.size());
   for (size_t i = 0; i < mix_.size(); ++i)
     out_[i] = static_cast<int16_t>(std::lrint(std::clamp(mix_[i], -1.0f, 1.0f) * 32767.0f));
-  for (const Sink& s : sinks_) {
-    const int64_t skip = std::clamp<int64_t>(s.fromFrame - done_, 0, count);
-    if (skip < count)
-      s.sink->takeFrames(out_.data() + skip * kMixChannels, count - static_cast<int>(skip));
-  }
+  for (SoundSink* sink : sinks_) sink->takeFrames(out_.data(), count);
 }
 
 }  // namespace platform

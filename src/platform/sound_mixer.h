@@ -45,8 +45,10 @@ class SoundMixer {
  public:
   void addSource(SoundSource* source) { sources_.push_back(source); }
   void removeSource(SoundSource* source);
-  // A sink hears the mix from the machine's present on.
-  void addSink(SoundSink* sink) { sinks_.push_back({sink, inputDone_}); }
+  // A sink hears the mix from the next frame handed on: kMixLatencyFrames before the
+  // machine's present, so that a recording stopped mid-run, which misses as many at its end,
+  // still holds as many frames as machine time passed between its start and its stop.
+  void addSink(SoundSink* sink) { sinks_.push_back(sink); }
   void removeSink(SoundSink* sink);
   // Takes in every frame due by machine time `nowUs` and hands the sinks what is complete.
   void advanceTo(int64_t nowUs);
@@ -58,17 +60,12 @@ class SoundMixer {
   static int64_t framesDueAt(int64_t nowUs) { return nowUs * kMixRate / 1000000; }
 
  private:
-  struct Sink {
-    SoundSink* sink;
-    int64_t fromFrame;
-  };
-
   void mixTo(int64_t end);
   void highPass(int count);
   void handToSinks(int count);
 
   std::vector<SoundSource*> sources_;
-  std::vector<Sink> sinks_;
+  std::vector<SoundSink*> sinks_;
   int64_t inputDone_ = 0;  // frames whose input the sources have taken
   int64_t done_ = 0;       // frames handed on
   bool finished_ = false;

@@ -133,6 +133,9 @@ TEST_F(Hotkeys, NoCharacterOfAHotkeyReachesTheBiosBuffer) {
 TEST_F(Hotkeys, CapturesOncePerPressWithRunningNumbers) {
   chord(SDL_SCANCODE_LCTRL, KMOD_LCTRL, SDL_SCANCODE_F5, 4);  // held: one screenshot
   chord(SDL_SCANCODE_LCTRL, KMOD_LCTRL, SDL_SCANCODE_F5);
+  // A recording hears the mix from kMixLatencyFrames before its press (and misses as many at
+  // its end); past the run's first such stretch it holds exactly the time between its presses.
+  platform::machine().clock.spend(20000);
   chord(SDL_SCANCODE_LCTRL, KMOD_LCTRL, SDL_SCANCODE_F6);  // recording on
   chord(SDL_SCANCODE_LCTRL, KMOD_LCTRL, SDL_SCANCODE_F7);
   platform::machine().clock.spend(100000);
