@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "digital/sound_blaster.h"
-#include "digital/tone.h"
 #include "platform/platform.h"
 #include "support/frame_capture.h"
 #include "support/machine_fixture.h"
+#include "support/tone.h"
 
 using namespace testing_support;
 
