@@ -22,6 +22,8 @@ QueuePlan planQueue(int queuedFrames, int incomingFrames) {
   return plan;
 }
 
+AudioPacer::AudioPacer() : resampler_(kChannels, platform::kMixRate, 1, platform::kMixRate) {}
+
 const std::vector<int16_t>& AudioPacer::pace(int queuedFrames, const int16_t* frames, int count) {
   out_.clear();
   if (count <= 0) return out_;
@@ -30,38 +32,46 @@ const std::vector<int16_t>& AudioPacer::pace(int queuedFrames, const int16_t* fr
     restart(plan, frames, count);
   } else {
     const double error = double(queuedFrames + count - kAudioTargetFrames) / kAudioTargetFrames;
-    resample(1 + std::clamp(error * kAudioSpeedGain, -kAudioMaxSpeedChange, kAudioMaxSpeedChange),
-             frames, count);
+    const double speed =
+        1 + std::clamp(error * kAudioSpeedGain, -kAudioMaxSpeedChange, kAudioMaxSpeedChange);
+    setSpeed(std::lround(speed * kAudioSpeedSteps));
+    convert(frames, count);
   }
-  std::copy_n(frames + (count - 1) * kChannels, kChannels, last_.begin());
   return out_;
 }
 
+// Silence, then the kept frames faded in; the conversion starts afresh on them, and the frames
+// it still holds back are made up with silence in front, so the queue gets what was planned.
 void AudioPacer::restart(const QueuePlan& plan, const int16_t* frames, int count) {
   ++restarts_;
-  out_.assign(static_cast<size_t>(plan.silenceFrames) * kChannels, 0);
-  out_.insert(out_.end(), frames + plan.skipFrames * kChannels, frames + count * kChannels);
-  int16_t* first = out_.data() + plan.silenceFrames * kChannels;
-  const int kept = count - plan.skipFrames;
-  for (int f = 0; f < std::min(kept, kAudioFadeFrames); ++f)
+  setSpeed(kAudioSpeedSteps);
+  resampler_.restart();
+  std::vector<int16_t> kept(frames + plan.skipFrames * kChannels, frames + count * kChannels);
+  const int keptFrames = count - plan.skipFrames;
+  for (int f = 0; f < std::min(keptFrames, kAudioFadeFrames); ++f)
     for (int c = 0; c < kChannels; ++c)
-      first[f * kChannels + c] = static_cast<int16_t>(first[f * kChannels + c] * f / kAudioFadeFrames);
-  position_ = 1;  // the first output frame of the next batch is its first input frame
+      kept[f * kChannels + c] =
+          static_cast<int16_t>(kept[f * kChannels + c] * f / kAudioFadeFrames);
+  out_.assign(static_cast<size_t>(plan.silenceFrames) * kChannels, 0);
+  convert(kept.data(), keptFrames);
+  const size_t planned = static_cast<size_t>(plan.silenceFrames + keptFrames) * kChannels;
+  if (out_.size() < planned)
+    out_.insert(out_.begin() + plan.silenceFrames * kChannels, planned - out_.size(), 0);
 }
 
-// Linear interpolation at steps of `speed` input frames; input frame 0 is last_, 1 .. count
-// are this batch's.
-void AudioPacer::resample(double speed, const int16_t* frames, int count) {
-  auto input = [&](int i, int c) { return i == 0 ? last_[c] : frames[(i - 1) * kChannels + c]; };
-  for (; position_ <= count; position_ += speed) {
-    const int i = static_cast<int>(position_);
-    const double fraction = position_ - i;
-    for (int c = 0; c < kChannels; ++c) {
-      const int next = i < count ? input(i + 1, c) : input(i, c);
-      out_.push_back(static_cast<int16_t>(std::lround(input(i, c) + (next - input(i, c)) * fraction)));
-    }
-  }
-  position_ -= count;
+void AudioPacer::setSpeed(int64_t speedSteps) {
+  if (speedSteps == speedSteps_) return;
+  speedSteps_ = speedSteps;
+  resampler_.setInputRate(int64_t{platform::kMixRate} * speedSteps, kAudioSpeedSteps);
+}
+
+void AudioPacer::convert(const int16_t* frames, int count) {
+  input_.resize(static_cast<size_t>(count) * kChannels);
+  for (size_t i = 0; i < input_.size(); ++i) input_[i] = frames[i] / 32768.0f;
+  converted_.clear();
+  resampler_.process(input_.data(), count, converted_);
+  for (const float s : converted_)
+    out_.push_back(static_cast<int16_t>(std::lrint(std::clamp(s * 32768.0f, -32768.0f, 32767.0f))));
 }
 
 SdlAudio::~SdlAudio() {

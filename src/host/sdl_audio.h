@@ -1,16 +1,18 @@
 // The SDL2 audio device in windowed runs. The machine hands it each retrace's frames; the
 // device plays them from a queue kept near a fixed length, so machine time and the audio clock
 // stay in step without the device ever driving the machine. The device's crystal and the host
-// clock drift apart slowly; a playback speed within half a percent of 1 takes that up, and
-// only a host stall (the queue ran dry, or a late batch overfills it) starts the queue afresh.
+// clock drift apart slowly; a playback speed within half a percent of 1 takes that up (a
+// band-limited rate conversion, so the change of speed adds no images), and only a host stall
+// (the queue ran dry, or a late batch overfills it) starts the queue afresh.
 #pragma once
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/resampler.h"
 #include "platform/sound_mixer.h"
 
 namespace host {
@@ -25,6 +27,9 @@ constexpr int kAudioFadeFrames = platform::kMixRate * 2 / 1000;
 // Playback speed: 1 + gain * (queue error / target), within 1 +- kAudioMaxSpeedChange.
 constexpr double kAudioSpeedGain = 0.02;
 constexpr double kAudioMaxSpeedChange = 0.005;
+// The speed is kept in steps of 1 / kAudioSpeedSteps: an exact ratio, with terms small enough
+// for the conversion's 32-bit phase arithmetic (larger ones overflow it and upset its output).
+constexpr int kAudioSpeedSteps = 10000;
 
 // What to do with a retrace's frames when the queue has run dry or overfilled.
 struct QueuePlan {
@@ -38,17 +43,22 @@ QueuePlan planQueue(int queuedFrames, int incomingFrames);
 // Turns each retrace's frames into what goes into the device queue.
 class AudioPacer {
  public:
+  AudioPacer();
   // The frames to queue (interleaved stereo) for `count` incoming ones.
   const std::vector<int16_t>& pace(int queuedFrames, const int16_t* frames, int count);
   int restarts() const { return restarts_; }
+  // How many frames the conversion holds back: the output lags its input by as many.
+  int delayFrames() const { return resampler_.delayFrames(); }
 
  private:
   void restart(const QueuePlan& plan, const int16_t* frames, int count);
-  void resample(double speed, const int16_t* frames, int count);
+  void setSpeed(int64_t speedSteps);
+  void convert(const int16_t* frames, int count);
 
+  platform::Resampler resampler_;
+  int64_t speedSteps_ = kAudioSpeedSteps;  // input frames per output frame, in steps
+  std::vector<float> input_, converted_;
   std::vector<int16_t> out_;
-  std::array<int16_t, platform::kMixChannels> last_{};  // the frame before this batch
-  double position_ = 1;  // of the next output frame, in input frames from last_
   int restarts_ = 0;
 };
 

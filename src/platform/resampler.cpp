@@ -56,6 +56,8 @@ void Resampler::restart() {
   speex_resampler_skip_zeros(state_);
 }
 
+int Resampler::delayFrames() const { return speex_resampler_get_output_latency(state_); }
+
 void Resampler::process(const float* in, int frames, std::vector<float>& out) {
   chunk_.resize(static_cast<size_t>(kChunkFrames) * channels_);
   while (frames > 0) {

@@ -21,6 +21,8 @@ class Resampler {
   void setInputRate(int64_t inRateNum, int64_t inRateDen);
   // Forgets the history. The first output frame then lies at the first input frame's time.
   void restart();
+  // Output frames the conversion holds back for the input still to come.
+  int delayFrames() const;
   // Converts `frames` interleaved input frames; every output frame is appended to `out`.
   void process(const float* in, int frames, std::vector<float>& out);
 

@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                       QueueCase{"a little ahead: all queued", 1715, 685, {0, 0, false}},
                       QueueCase{"over the top: this refresh left out", 1800, 685, {0, 685, true}},
                       QueueCase{"a late batch: back to the target", 1000, 2000, {0, 1560, true}},
-                      QueueCase{"ran dry after a stall: the newest frames", 0, 6850, {0, 5410, true}}));
+                      QueueCase{
+                          "ran dry after a stall: the newest frames", 0, 6850, {0, 5410, true}}));
 
 // A device that plays `speed` times as fast as the machine and takes its frames in chunks of
 // kAudioDeviceFrames, fed one refresh of frames at a time.
@@ -96,7 +97,8 @@ TEST_P(DeviceDrift, AMinutePlaysWithoutARestartOrAnEmptyQueue) {
   EXPECT_EQ(device.starvedChunks, 0);
   EXPECT_LE(device.highest, host::kAudioMaxFrames);
   // Latency: the queue on average (before and after each feed) and half a device chunk.
-  const double latencyMs = (device.queuedSum / (2.0 * device.feeds) + host::kAudioDeviceFrames / 2.0) / 48;
+  const double latencyMs =
+      (device.queuedSum / (2.0 * device.feeds) + host::kAudioDeviceFrames / 2.0) / 48;
   RecordProperty("latencyMs", std::to_string(latencyMs));
   EXPECT_GT(latencyMs, 20);
   EXPECT_LT(latencyMs, 40);
@@ -131,13 +133,24 @@ TEST(AudioPacer, AHostStallRestartsTheQueueOnceWithTheNewestFrames) {
   EXPECT_EQ(pacer.restarts(), 2);
 }
 
-TEST(AudioPacer, OnTargetTheFramesPassUnchanged) {
+// On target the speed is 1: as many frames come out as go in, the same sound, held back by the
+// conversion's delay (a band-limited conversion is not the identity, so no longer bit-exact).
+TEST(AudioPacer, OnTargetTheFramesPassAtTheirOwnSpeed) {
   host::AudioPacer pacer;
   const auto first = refreshFrames(0);
   pacer.pace(0, first.data(), int(first.size() / 2));
   const auto next = refreshFrames(1);
   const int count = int(next.size() / 2);
-  EXPECT_EQ(pacer.pace(host::kAudioTargetFrames - count, next.data(), count), next);
+  const std::vector<int16_t> out = pacer.pace(host::kAudioTargetFrames - count, next.data(), count);
+  ASSERT_EQ(out.size(), next.size());
+  const int delay = pacer.delayFrames();
+  ASSERT_GT(delay, 0);
+  ASSERT_LT(delay, count / 4);
+  int worst = 0;
+  for (int f = delay; f < count; ++f)
+    worst = std::max(worst, std::abs(out[2 * f] - next[2 * (f - delay)]));
+  RecordProperty("worstDifference", std::to_string(worst));
+  EXPECT_LE(worst, 40);  // of a 4,000 triangle: its corners, a little rounder
 }
 
 }  // namespace
