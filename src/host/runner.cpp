@@ -116,16 +116,30 @@ void scheduleScript(const std::vector<ScriptEvent>& events, KeyInput& keys,
   }
 }
 
-// What a replay needs besides the script: the time of day and the program's arguments.
+// What a replay needs besides the script: the time of day, the cards that differ from the
+// defaults, the host's own BLASTER and the program's arguments.
 std::string replayOptions(const platform::MachineConfig& config, const HostOptions& options) {
   const int64_t seconds = config.startTimeOfDayUs / 1000000;
-  char timeOfDay[16];
-  std::snprintf(timeOfDay, sizeof timeOfDay, "%02d:%02d:%02d",
+  char text[96];
+  std::snprintf(text, sizeof text, "--time-of-day %02d:%02d:%02d",
                 static_cast<int>(seconds / 3600 % 24), static_cast<int>(seconds / 60 % 60),
                 static_cast<int>(seconds % 60));
-  std::string text = std::string("--time-of-day ") + timeOfDay;
-  for (const auto& a : options.programArguments) text += " " + a;
-  return text;
+  std::string replay = text;
+  const platform::MachineConfig defaults;
+  if (!config.fmPresent) replay += " --fm=off";
+  if (!config.soundBlasterPresent) replay += " --sb=off";
+  if (config.soundBlasterPort != defaults.soundBlasterPort) {
+    std::snprintf(text, sizeof text, " --sb-port %X", config.soundBlasterPort);
+    replay += text;
+  }
+  if (config.soundBlasterIrq != defaults.soundBlasterIrq)
+    replay += " --sb-irq " + std::to_string(config.soundBlasterIrq);
+  if (config.soundBlasterDma != defaults.soundBlasterDma)
+    replay += " --sb-dma " + std::to_string(config.soundBlasterDma);
+  for (const auto& a : options.programArguments) replay += " " + a;
+  if (const char* blaster = std::getenv("BLASTER"))
+    replay += " (with BLASTER=\"" + std::string(blaster) + "\")";
+  return replay;
 }
 
 int exitStatusOf(const platform::RunEnded& end) {
