@@ -2,7 +2,6 @@
 // down with the keyboard module removed and the sound hardware quiet; and the farewell.
 #include "driver/launch_shutdown.h"
 
-
 #include "digital/sample_playback.h"
 #include "fm/fm_chip.h"
 #include "fm/sequencer.h"
@@ -15,7 +14,6 @@
 namespace {
 
 const char* const kDefaultPlayerName = "Player!!!";
-constexpr int32_t kFreeStartCash = 5000000;
 const char* const kGameProgram = "MainGame";
 const char* const kProgramExtension = ".EXE";
 
@@ -35,7 +33,7 @@ std::string programFileName(const std::string& name) {
 void launchGame() {
   silenceAllChannels();
   if (playerSettings.playerName.empty()) playerSettings.playerName = kDefaultPlayerName;
-  if (playerSettings.option1 == 0) playerSettings.startCash = kFreeStartCash;
+  applyFreeStartCash();
   writeUserConfig();
   closeAllFiles();
   // The keyboard module stays installed and the Sound Blaster is left as it is.

@@ -2,7 +2,6 @@
 // chip, the start-up sample, then what the menus need (instruments, keyboard, texts, labels).
 #include "driver/startup_screen.h"
 
-
 #include "digital/sample_playback.h"
 #include "digital/sound_blaster.h"
 #include "fm/fm_chip.h"
@@ -23,7 +22,6 @@ constexpr int16_t kBlack = 0, kRed = 4, kGrey = 7, kBrightWhite = 15;
 constexpr int16_t kHighestDmaChannel = 7;
 constexpr int16_t kStartupSampleTimeConstant = 110;
 constexpr int16_t kStartupPauseSeconds = 5;
-constexpr int kLastProgramKeyEntry = 128;
 constexpr int kErrorTextLines = 80;
 constexpr uint8_t kCarriageReturn = 0x0D, kLineFeed = 0x0A;
 
@@ -132,7 +130,6 @@ void readErrorTexts() {
   closeFile(file);
 }
 
-
 void setMenuItems() {
   const char* const labels[] = {"Play game",  "Game options", "Recording options",
                                 "Name entry", "Help!!!",      "Quit..."};
@@ -174,7 +171,7 @@ void runStartupScreen() {
   playerSettings.startCash = 0;
   diagnostic("start-up: keyboard module");
   installKeyboardModule();
-  for (int k = 0; k <= kLastProgramKeyEntry; ++k) keyTable[k] = 0;
+  clearKeyTable();
   diagnostic("start-up: error texts");
   readErrorTexts();
   setMenuItems();

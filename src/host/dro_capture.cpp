@@ -7,6 +7,8 @@
 #include <array>
 #include <vector>
 
+#include "common/little_endian.h"
+
 namespace host {
 namespace {
 
@@ -45,18 +47,14 @@ const std::array<uint8_t, 256>& codeOfRegister() {
   return codes;
 }
 
-void putLe(uint8_t* at, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 std::vector<uint8_t> header(uint32_t pairs, uint32_t lengthMs) {
   std::vector<uint8_t> h(kHeaderBytes);
   const char magic[] = "DBRAWOPL";
   for (int i = 0; i < 8; ++i) h[i] = static_cast<uint8_t>(magic[i]);
-  putLe(&h[0x08], 2, 2);  // version 2.0
-  putLe(&h[0x0A], 0, 2);
-  putLe(&h[0x0C], pairs, 4);
-  putLe(&h[0x10], lengthMs, 4);
+  putLittleEndian(&h[0x08], 2, 2);  // version 2.0
+  putLittleEndian(&h[0x0A], 0, 2);
+  putLittleEndian(&h[0x0C], pairs, 4);
+  putLittleEndian(&h[0x10], lengthMs, 4);
   h[0x14] = 0;  // OPL2
   h[0x15] = 0;  // interleaved pairs
   h[0x16] = 0;  // not compressed

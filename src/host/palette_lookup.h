@@ -8,10 +8,7 @@
 
 namespace host {
 
-// A 6-bit DAC component as 8 bits: 0 stays 0, 63 becomes 255.
-constexpr uint8_t eightBits(uint8_t sixBits) {
-  return static_cast<uint8_t>((sixBits & 0x3F) * 255 / 63);
-}
+using platform::eightBits;
 
 constexpr uint32_t xrgbOf(const platform::Rgb& c) {
   return uint32_t{eightBits(c[0])} << 16 | uint32_t{eightBits(c[1])} << 8 | eightBits(c[2]);

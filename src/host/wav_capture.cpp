@@ -4,15 +4,13 @@
 #include <algorithm>
 #include <array>
 
+#include "common/little_endian.h"
+
 namespace host {
 namespace {
 
 constexpr int kBytesPerFrame = platform::kMixChannels * 2;
 constexpr uint32_t kHeaderBytes = 44;
-
-void putLe(uint8_t* at, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 std::array<uint8_t, kHeaderBytes> header(uint32_t dataBytes) {
   std::array<uint8_t, kHeaderBytes> h{};
@@ -20,18 +18,18 @@ std::array<uint8_t, kHeaderBytes> header(uint32_t dataBytes) {
     for (int i = 0; i < 4; ++i) h[at + i] = static_cast<uint8_t>(four[i]);
   };
   text(0, "RIFF");
-  putLe(&h[4], 36 + dataBytes, 4);
+  putLittleEndian(&h[4], 36 + dataBytes, 4);
   text(8, "WAVE");
   text(12, "fmt ");
-  putLe(&h[16], 16, 4);  // the PCM format block's length
-  putLe(&h[20], 1, 2);   // PCM
-  putLe(&h[22], platform::kMixChannels, 2);
-  putLe(&h[24], platform::kMixRate, 4);
-  putLe(&h[28], platform::kMixRate * kBytesPerFrame, 4);
-  putLe(&h[32], kBytesPerFrame, 2);
-  putLe(&h[34], 16, 2);  // bits per sample
+  putLittleEndian(&h[16], 16, 4);  // the PCM format block's length
+  putLittleEndian(&h[20], 1, 2);   // PCM
+  putLittleEndian(&h[22], platform::kMixChannels, 2);
+  putLittleEndian(&h[24], platform::kMixRate, 4);
+  putLittleEndian(&h[28], platform::kMixRate * kBytesPerFrame, 4);
+  putLittleEndian(&h[32], kBytesPerFrame, 2);
+  putLittleEndian(&h[34], 16, 2);  // bits per sample
   text(36, "data");
-  putLe(&h[40], dataBytes, 4);
+  putLittleEndian(&h[40], dataBytes, 4);
   return h;
 }
 
@@ -55,7 +53,8 @@ void WavCapture::takeFrames(const int16_t* frames, int count) {
   for (int done = 0; done < count; done += perChunk) {
     const int n = std::min(perChunk, count - done);
     for (int i = 0; i < n * platform::kMixChannels; ++i)
-      putLe(&bytes[2 * i], static_cast<uint16_t>(frames[done * platform::kMixChannels + i]), 2);
+      putLittleEndian(&bytes[2 * i],
+                      static_cast<uint16_t>(frames[done * platform::kMixChannels + i]), 2);
     if (std::fwrite(bytes, kBytesPerFrame, static_cast<size_t>(n), file_) != static_cast<size_t>(n))
       failed_ = true;
   }

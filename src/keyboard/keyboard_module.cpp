@@ -13,23 +13,20 @@
 #include "screen/pictures.h"
 
 KeyTable keyTable;
-KeyboardModuleBlock keyboardModule;
+KeyboardModule keyboardModule;
 
 namespace {
 
 const char* const kModuleFile = "data\\keyb.prg";
 constexpr int kKeyTableSegmentWord = 128;  // byte 256
 constexpr int kKeyTableOffsetWord = 129;   // byte 258
-constexpr int kNoKeyEntry = 128;
-constexpr int kLastKeyEntry = 128;  // the program's own entries are 0..128
-constexpr int16_t kHeld = 1;
-constexpr int16_t kReleased = 0;
+constexpr int kLastKeyEntry = 128;         // the program's own entries are 0..128
 
 platform::MemoryBlock keyTableBlock;
 platform::MemoryBlock moduleBlock;
 
 void keyEvent(uint8_t makeCode, bool /*extended*/, bool released) {
-  keyTable[makeCode] = released ? kReleased : kHeld;
+  keyTable[makeCode] = released ? kKeyReleased : kKeyHeld;
 }
 
 // The install entry: from now on the keyboard interrupt goes to the component.
@@ -38,11 +35,11 @@ void installEntry() { installKeyboardHandler(keyEvent); }
 // The remove entry: the BIOS keyboard handling works again and nothing writes the table.
 void removeEntry() { removeKeyboardHandler(); }
 
-void clearKeyEntries() {
-  for (int k = 0; k <= kLastKeyEntry; ++k) keyTable[k] = 0;
-}
-
 }  // namespace
+
+void clearKeyTable() {
+  for (int k = 0; k <= kLastKeyEntry; ++k) keyTable[k] = kKeyReleased;
+}
 
 uint16_t keyTableSegment() { return keyTableBlock.segment; }
 uint16_t keyboardModuleSegment() { return moduleBlock.segment; }
@@ -50,7 +47,7 @@ uint16_t keyboardModuleSegment() { return moduleBlock.segment; }
 void installKeyboardModule() {
   // An image longer than the block would overrun it: the loader refuses it with 54 (bad file
   // mode) before a byte is placed.
-  loadImageFile(kModuleFile, bytesOf(keyboardModule, 0, KeyboardModuleBlock::kSize));
+  loadImageFile(kModuleFile, bytesOf(keyboardModule, 0, KeyboardModule::kSize));
   keyboardModule[kKeyTableSegmentWord] = static_cast<int16_t>(keyTableSegment());
   keyboardModule[kKeyTableOffsetWord] = 0;
   installEntry();
@@ -60,11 +57,11 @@ void removeKeyboardModule() { removeEntry(); }
 
 void reinstallKeyboardModule() {
   installEntry();
-  clearKeyEntries();
+  clearKeyTable();
 }
 
 int16_t anyKeyDown() {
-  keyTable[kNoKeyEntry] = 0;
+  keyTable[kNoKey] = 0;
   // The keyboard interrupt comes between two polls of the caller's loop.
   idlePoll();
   for (int k = 0; k <= kLastKeyEntry; ++k)
@@ -78,5 +75,5 @@ void resetKeyboardModule() {
   keyboardModule.fill(0);
   // The tables' places in the memory map; their contents are the tables above.
   keyTableBlock = allocateMemoryBlock(KeyTable::kSize * 2);
-  moduleBlock = allocateMemoryBlock(KeyboardModuleBlock::kSize * 2);
+  moduleBlock = allocateMemoryBlock(KeyboardModule::kSize * 2);
 }

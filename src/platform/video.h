@@ -23,6 +23,13 @@ struct TextCell {
 using Rgb = std::array<uint8_t, 3>;
 using Palette = std::array<Rgb, 256>;
 
+// A 6-bit DAC component as the 8 bits a window, a screenshot or a PNG shows: 0 stays 0, 63
+// becomes 255, each step the largest value not above v * 255 / 63. The one conversion of the
+// whole program and its tools, so every picture of a screen agrees.
+constexpr uint8_t eightBits(uint8_t sixBits) {
+  return static_cast<uint8_t>((sixBits & 0x3F) * 255 / 63);
+}
+
 // The standard default 256-colour palette the video BIOS sets for mode 13h.
 const Palette& defaultVgaPalette();
 // The ROM character shapes: 8x8 for graphics-mode text, 8x16 for text mode (code page 437).

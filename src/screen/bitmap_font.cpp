@@ -7,16 +7,16 @@
 #include "screen/pictures.h"
 #include "screen/screen_services.h"
 
+BitmapFont bitmapFont;
+
 namespace {
 
-
-constexpr int kGlyphs = 58;
-constexpr int kSlots = 59;  // slot 58 stays empty
-constexpr int kSlotWords = 170;
+constexpr int kSlotWords = kFontSlotWords;
 constexpr int kSlotBytes = kSlotWords * 2;
 constexpr uint8_t kFirstGlyphCode = 33;  // "!"
-constexpr int kScreenColumns = 320;
-constexpr int kLastScreenRow = 199;
+constexpr uint8_t kBlankCode = ' ';
+constexpr int kScreenColumns = platform::kScreenWidth;
+constexpr int kLastScreenRow = platform::kScreenHeight - 1;
 
 constexpr int16_t kBlankAdvance = 8;
 constexpr int16_t kBlankBoxWidth = 8;    // the box runs from x to x + 8: nine columns
@@ -34,11 +34,7 @@ struct Band {
 constexpr Band kUpperBand{164, 181, 178, 0, 32};
 constexpr Band kLowerBand{183, 199, 199, 32, 26};
 
-// Glyph slot k is words k * 170 .. k * 170 + 169, one slot after another.
-Table<int16_t, 0, kSlots * kSlotWords - 1> glyphImages;
-Table<int16_t, 0, kGlyphs - 1> glyphWidths;
-
-ByteBuffer glyphTable() { return bytesOf(glyphImages, 0, kSlots * kSlotWords); }
+ByteBuffer glyphTable() { return bytesOf(bitmapFont.glyphImages, 0, kFontSlots * kSlotWords); }
 
 // Sums and positions are 16-bit numbers; one that does not fit is an overflow.
 int16_t add16(int16_t a, int32_t b) {
@@ -69,7 +65,7 @@ void cutBand(const Band& band) {
     if (kBlockHeaderBytes + width * height > kSlotBytes) raiseError(kIllegalFunctionCall);
     const int slot = band.firstGlyph + j;
     captureBlock(start, band.firstRow, x, band.lastCapturedRow, glyphTable(), slot * kSlotWords);
-    glyphWidths[slot] = static_cast<int16_t>(width);
+    bitmapFont.glyphWidths[slot] = static_cast<int16_t>(width);
     drawBlock(start, band.firstRow, glyphTable(), slot * kSlotWords, DrawAction::ExclusiveOr);
     // The next glyph starts at the next inked column; off the screen counts as ink.
     do {
@@ -77,7 +73,6 @@ void cutBand(const Band& band) {
     } while (columnIsEmpty(x, band));
   }
 }
-
 
 }  // namespace
 
@@ -97,9 +92,9 @@ void drawText(int16_t& x, int16_t y, std::string& text) {
     if (n >= kFirstGlyphCode) {
       const int slot = n - kFirstGlyphCode;
       // A code with no slot is outside the glyph table before anything is drawn.
-      if (!glyphImages.inBounds(slot * kSlotWords)) raiseError(kSubscriptOutOfRange);
+      if (!bitmapFont.glyphImages.inBounds(slot * kSlotWords)) raiseError(kSubscriptOutOfRange);
       drawBlock(x, y, glyphTable(), slot * kSlotWords, DrawAction::Copy);
-      x = add16(x, glyphWidths[slot]);
+      x = add16(x, bitmapFont.glyphWidths[slot]);
     } else {
       fillBox(x, y, add16(x, kBlankBoxWidth), add16(y, kBlankBoxHeight), 0);
       x = add16(x, kBlankAdvance);
@@ -111,13 +106,18 @@ int16_t centredX(std::string& text) {
   platform::upperCaseLetters(text);
   int16_t total = 0;
   for (unsigned char n : text)
-    total = add16(total, n >= kFirstGlyphCode ? glyphWidths[n - kFirstGlyphCode] : kBlankAdvance);
+    total = add16(
+        total, n >= kFirstGlyphCode ? bitmapFont.glyphWidths[n - kFirstGlyphCode] : kBlankAdvance);
   return static_cast<int16_t>((kScreenColumns - total) / 2);
 }
 
-int16_t glyphWidth(int16_t glyphIndex) { return glyphWidths[glyphIndex]; }
+int16_t glyphWidth(int16_t glyphIndex) { return bitmapFont.glyphWidths[glyphIndex]; }
+
+int16_t characterAdvance(uint8_t code) {
+  return code == kBlankCode ? kBlankAdvance : bitmapFont.glyphWidths[code - kFirstGlyphCode];
+}
 
 void resetBitmapFont() {
-  glyphImages.fill(0);
-  glyphWidths.fill(0);
+  bitmapFont.glyphImages.fill(0);
+  bitmapFont.glyphWidths.fill(0);
 }

@@ -6,12 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "common/little_endian.h"
 #include "platform/platform.h"
 
 namespace {
 
 constexpr int kWidth = platform::kScreenWidth;
 constexpr int kHeight = platform::kScreenHeight;
+// An ImageBlock's first header word is its width in bits, eight a pixel.
+constexpr int kBitsPerPixel = 8;
 
 bool onScreen(int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; }
 
@@ -19,17 +22,15 @@ uint32_t offsetOf(int x, int y) { return static_cast<uint32_t>(y * kWidth + x); 
 
 uint16_t wordAt(ByteBuffer buffer, size_t byte) {
   if (byte + 1 >= buffer.size()) raiseError(kSubscriptOutOfRange);
-  return static_cast<uint16_t>(buffer[byte] | (buffer[byte + 1] << 8));
+  return static_cast<uint16_t>(littleEndianAt(&buffer[byte], 2));
 }
 
 void putWord(ByteBuffer buffer, size_t byte, uint16_t value) {
-  buffer[byte] = static_cast<uint8_t>(value);
-  buffer[byte + 1] = static_cast<uint8_t>(value >> 8);
+  putLittleEndian(&buffer[byte], value, 2);
 }
 
 void requireGraphics() {
-  if (videoMode() != platform::ScreenMode::Graphics320x200)
-    raiseError(kIllegalFunctionCall);
+  if (videoMode() != platform::ScreenMode::Graphics320x200) raiseError(kIllegalFunctionCall);
 }
 
 // Reads the file's data into `destination`; returns how many bytes came and how many the
@@ -79,17 +80,20 @@ void captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ByteBuffer buf
     raiseError(kSubscriptOutOfRange);
   if (static_cast<int64_t>(buffer.size()) - start < kBlockHeaderBytes + int64_t{w} * h)
     raiseError(kIllegalFunctionCall);
-  putWord(buffer, static_cast<size_t>(start), static_cast<uint16_t>(w * 8));
-  putWord(buffer, static_cast<size_t>(start) + 2, static_cast<uint16_t>(h));
-  videoMemory().copyOut(offsetOf(left, top), &buffer[static_cast<size_t>(start) + kBlockHeaderBytes], w, h);
+  const uint16_t widthBits = static_cast<uint16_t>(w * kBitsPerPixel),
+                 blockHeight = static_cast<uint16_t>(h);
+  putWord(buffer, static_cast<size_t>(start), widthBits);
+  putWord(buffer, static_cast<size_t>(start) + 2, blockHeight);
+  videoMemory().copyOut(offsetOf(left, top),
+                        &buffer[static_cast<size_t>(start) + kBlockHeaderBytes], w, h);
 }
 
 void drawBlock(int16_t x, int16_t y, ByteBuffer buffer, int32_t startWord, DrawAction action) {
   requireGraphics();
   if (startWord < 0) raiseError(kSubscriptOutOfRange);
   const size_t start = static_cast<size_t>(startWord) * 2;
-  const int w = wordAt(buffer, start) / 8;
-  const int h = wordAt(buffer, start + 2);
+  const uint16_t widthBits = wordAt(buffer, start), blockHeight = wordAt(buffer, start + 2);
+  const int w = widthBits / kBitsPerPixel, h = blockHeight;
   // The far corner is the test; a near corner left of or above the screen is refused the
   // same way rather than drawn outside VideoMemory.
   if (w == 0 || h == 0 || x + w - 1 >= kWidth || y + h - 1 >= kHeight || x < 0 || y < 0)
@@ -133,7 +137,8 @@ void fillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
   const int top = std::max(0, int{std::min(y1, y2)}),
             bottom = std::min(kHeight - 1, int{std::max(y1, y2)});
   if (left > right || top > bottom) return;
-  videoMemory().fill(offsetOf(left, top), static_cast<uint8_t>(colour), right - left + 1, bottom - top + 1);
+  videoMemory().fill(offsetOf(left, top), static_cast<uint8_t>(colour), right - left + 1,
+                     bottom - top + 1);
 }
 
 int16_t readPixel(int16_t x, int16_t y) {

@@ -20,14 +20,6 @@ GameOptionsState gameOptionsState;
 
 namespace {
 
-
-constexpr int16_t kKeyEsc = 1;
-constexpr int16_t kKeyUp = 72;
-constexpr int16_t kKeyLeft = 75;
-constexpr int16_t kKeyRight = 77;
-constexpr int16_t kKeyDown = 80;
-constexpr int16_t kNoKey = 128;
-
 constexpr int16_t kCursorX = 293;
 constexpr int16_t kFirstRowY = 24;
 constexpr int16_t kLastRowY = 184;
@@ -43,8 +35,6 @@ constexpr int16_t kLowestDrawnPosition = -(kSliderX + 1);
 
 constexpr uint32_t kCursorBlockWords = 500;
 constexpr uint32_t kPieceWords = 20;
-
-constexpr int32_t kFreeStartCash = 5000000;
 
 // How a row's value becomes a slider position, and how Left and Right change it.
 enum class Scale { Times, DividedBy };
@@ -75,10 +65,6 @@ constexpr std::array<SliderRow, 13> kSliderRows = {{
     {13, &PlayerSettings::option12, Scale::Times, 25, Change::Step, 25},
     {16, &PlayerSettings::option13, Scale::Times, 50, Change::Toggle, 0},
 }};
-
-auto& sliderPositions = gameOptionsState.sliderPositions;
-int16_t& cursorY = gameOptionsState.cursorY;
-int16_t& cursorStep = gameOptionsState.cursorStep;
 
 struct OptionBuffers {
   ScreenBuffer cursorBlock{kCursorBlockWords};
@@ -136,9 +122,9 @@ void changeValue(OptionBuffers& buffers, int16_t row) {
   int16_t index = 0;
   const SliderRow* r = sliderOfRow(row, index);
   if (!r) return;
-  const int16_t old = sliderPositions[index];
+  const int16_t old = gameOptionsState.sliderPositions[index];
   const int16_t changed = changedPosition(*r, old, keyTable[kKeyLeft] != 0);
-  sliderPositions[index] = changed;
+  gameOptionsState.sliderPositions[index] = changed;
   if (changed == old) return;
   const int16_t d = changed > old ? 1 : -1;
   for (int16_t p = old;; p = static_cast<int16_t>(p + d)) {
@@ -150,23 +136,25 @@ void changeValue(OptionBuffers& buffers, int16_t row) {
 }
 
 void drawCursor(OptionBuffers& buffers) {
-  drawBlock(kCursorX, cursorY, buffers.cursorBlock.bytes(), 0, DrawAction::Copy);
+  drawBlock(kCursorX, gameOptionsState.cursorY, buffers.cursorBlock.bytes(), 0, DrawAction::Copy);
 }
 
 void runFrames(OptionBuffers& buffers) {
   for (;;) {
     musicTick();
     keyTable[kNoKey] = 0;
-    if ((cursorY - kFirstRowY) % kRowPitch == 0) cursorStep = 0;
-    if (keyTable[kKeyDown] != 0) cursorStep = 1;
-    if (keyTable[kKeyUp] != 0) cursorStep = -1;
-    if (cursorStep == 0 && (keyTable[kKeyLeft] != 0 || keyTable[kKeyRight] != 0))
-      changeValue(buffers, static_cast<int16_t>((cursorY - kFirstRowY) / kRowPitch));
-    cursorY =
-        std::clamp<int16_t>(static_cast<int16_t>(cursorY + cursorStep), kFirstRowY, kLastRowY);
+    if ((gameOptionsState.cursorY - kFirstRowY) % kRowPitch == 0) gameOptionsState.cursorStep = 0;
+    if (keyTable[kKeyDown] != 0) gameOptionsState.cursorStep = 1;
+    if (keyTable[kKeyUp] != 0) gameOptionsState.cursorStep = -1;
+    if (gameOptionsState.cursorStep == 0 && (keyTable[kKeyLeft] != 0 || keyTable[kKeyRight] != 0))
+      changeValue(buffers,
+                  static_cast<int16_t>((gameOptionsState.cursorY - kFirstRowY) / kRowPitch));
+    gameOptionsState.cursorY = std::clamp<int16_t>(
+        static_cast<int16_t>(gameOptionsState.cursorY + gameOptionsState.cursorStep), kFirstRowY,
+        kLastRowY);
     waitVerticalRetrace();
     drawCursor(buffers);
-    if (keyTable[kKeyEsc] == 1) return;
+    if (keyTable[kKeyEsc] == kKeyHeld) return;
   }
 }
 
@@ -176,7 +164,7 @@ void runOptionsScreen() {
   clearScreen();
   restoreDefaultPalette();
   for (size_t i = 0; i < kSliderRows.size(); ++i)
-    sliderPositions[static_cast<int>(i)] =
+    gameOptionsState.sliderPositions[static_cast<int>(i)] =
         positionFromValue(kSliderRows[i], playerSettings.*kSliderRows[i].option);
   loadSong("opt-x.ztk");
   OptionBuffers buffers;
@@ -188,17 +176,17 @@ void runOptionsScreen() {
   captureBlock(293, 24, 319, 39, buffers.cursorBlock.bytes(), 0);
   captureBlock(239, 41, 239, 45, buffers.emptyPiece.bytes(), 0);
   captureBlock(239, 31, 239, 35, buffers.filledPiece.bytes(), 0);
-  cursorY = kFirstRowY;
-  cursorStep = 0;
+  gameOptionsState.cursorY = kFirstRowY;
+  gameOptionsState.cursorStep = 0;
   for (size_t i = 0; i < kSliderRows.size(); ++i)
-    drawSlider(buffers, kSliderRows[i].row, sliderPositions[static_cast<int>(i)]);
+    drawSlider(buffers, kSliderRows[i].row, gameOptionsState.sliderPositions[static_cast<int>(i)]);
 
   runFrames(buffers);
 
   for (size_t i = 0; i < kSliderRows.size(); ++i)
     playerSettings.*kSliderRows[i].option =
-        valueFromPosition(kSliderRows[i], sliderPositions[static_cast<int>(i)]);
-  if (playerSettings.option1 == 0) playerSettings.startCash = kFreeStartCash;
+        valueFromPosition(kSliderRows[i], gameOptionsState.sliderPositions[static_cast<int>(i)]);
+  applyFreeStartCash();
 }
 
 void resetGameOptions() { gameOptionsState = GameOptionsState{}; }

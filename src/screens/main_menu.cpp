@@ -27,8 +27,6 @@ namespace {
 
 constexpr size_t kScrollTextLength = 3000;
 constexpr char kBlank = ' ';
-constexpr int16_t kBlankWidth = 8;
-constexpr int16_t kFirstGlyphCode = 33;
 
 constexpr uint32_t kStripBlockWords = 2801;
 constexpr uint32_t kMarkerBlockWords = 33;
@@ -52,14 +50,6 @@ constexpr int16_t kWipeStep = 5;
 constexpr int16_t kWipeStart = 320;
 constexpr int16_t kLabelIdle = -320;
 constexpr int16_t kSweepColumnsPerFrame = 3;
-constexpr int16_t kScreenWidth = 320;
-
-constexpr int16_t kKeyEsc = 1;
-constexpr int16_t kKeySpace = 57;
-constexpr int16_t kKeyUp = 72;
-constexpr int16_t kKeyDown = 80;
-constexpr int16_t kNoKey = 128;
-constexpr int16_t kHeld = 1;
 
 constexpr int16_t kPlayGame = 0, kGameOptions = 1, kRecordingOptions = 2, kNameEntry = 3, kHelp = 4,
                   kQuit = 5;
@@ -117,8 +107,7 @@ void startScrollerCharacter(MainMenuState& state) {
   // Past the 3000th character there is no code to take (5).
   if (stored.empty()) raiseError(kIllegalFunctionCall);
   const auto code = static_cast<uint8_t>(stored[0]);
-  state.pixelsLeft =
-      code == kBlank ? kBlankWidth : glyphWidth(static_cast<int16_t>(code - kFirstGlyphCode));
+  state.pixelsLeft = characterAdvance(code);
 }
 
 void scrollStrip(ByteBuffer strip, ByteBuffer marker) {
@@ -142,24 +131,25 @@ void labelStep(MainMenuState& state, ByteBuffer marker) {
                 DrawAction::ExclusiveOr);
       state.labelState -= 1;
     }
-    if (centredX(label) - kScreenWidth >= state.labelState) state.labelState = kLabelIdle;
+    if (centredX(label) - platform::kScreenWidth >= state.labelState) state.labelState = kLabelIdle;
   }
 }
 
 // Up, Down and Space need the label at rest; Esc works in any state. Each test sees the
 // effects of the ones before it, so Up wins over Down and a moved label ignores Space.
 bool keysChooseEntry(MainMenuState& state) {
-  if (keyTable[kKeyUp] == kHeld && state.labelState == kLabelIdle &&
+  if (keyTable[kKeyUp] == kKeyHeld && state.labelState == kLabelIdle &&
       state.selectedItem > kPlayGame) {
     state.selectedItem -= 1;
     state.labelState = kWipeStart;
   }
-  if (keyTable[kKeyDown] == kHeld && state.labelState == kLabelIdle && state.selectedItem < kQuit) {
+  if (keyTable[kKeyDown] == kKeyHeld && state.labelState == kLabelIdle &&
+      state.selectedItem < kQuit) {
     state.selectedItem += 1;
     state.labelState = kWipeStart;
   }
-  if (keyTable[kKeySpace] == kHeld && state.labelState == kLabelIdle) return true;
-  if (keyTable[kKeyEsc] == kHeld && state.selectedItem != kQuit) {
+  if (keyTable[kKeySpace] == kKeyHeld && state.labelState == kLabelIdle) return true;
+  if (keyTable[kKeyEsc] == kKeyHeld && state.selectedItem != kQuit) {
     state.selectedItem = kQuit;
     state.labelState = kWipeStart;
   }

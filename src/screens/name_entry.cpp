@@ -17,9 +17,8 @@ namespace {
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kBlank = 32;
-constexpr uint8_t kFirstGlyph = 33;  // "!"
-constexpr uint8_t kLastGlyph = 90;   // "Z"
-constexpr int16_t kBlankWidth = 8;
+constexpr uint8_t kFirstGlyph = 33;     // "!"
+constexpr uint8_t kLastGlyph = 90;      // "Z"
 constexpr int16_t kMaxNameWidth = 200;  // a name stays narrower than this
 constexpr int16_t kSampleTimeConstant = 100;
 constexpr int16_t kPromptY = 0;
@@ -29,10 +28,6 @@ const char* const kClick = "click.snd";
 const char* const kBuzz = "buy.snd";
 // Three blanks behind the name erase what a removed character left on the line.
 const char* const kEraser = "   ";
-
-int16_t widthOf(uint8_t code) {
-  return code == kBlank ? kBlankWidth : glyphWidth(static_cast<int16_t>(code - kFirstGlyph));
-}
 
 void drawAt(int16_t y, std::string text) {
   int16_t x = 0;
@@ -44,7 +39,7 @@ void redrawNameLine(const NameEntryState& entry) { drawAt(kNameLineY, entry.name
 void removeLastCharacter(NameEntryState& entry) {
   playSample(kBuzz, kSampleTimeConstant);
   if (!entry.name.empty()) {
-    entry.nameWidth -= widthOf(static_cast<uint8_t>(entry.name.back()));
+    entry.nameWidth -= characterAdvance(static_cast<uint8_t>(entry.name.back()));
     entry.name.pop_back();
   }
   redrawNameLine(entry);
@@ -54,7 +49,7 @@ void removeLastCharacter(NameEntryState& entry) {
 // refused with a buzz after the click.
 void appendCharacter(NameEntryState& entry, uint8_t code) {
   playSample(kClick, kSampleTimeConstant);
-  const int16_t width = widthOf(code);
+  const int16_t width = characterAdvance(code);
   if (entry.nameWidth + width < kMaxNameWidth) {
     entry.name += static_cast<char>(code);
     entry.nameWidth += width;
@@ -63,7 +58,6 @@ void appendCharacter(NameEntryState& entry, uint8_t code) {
   }
   redrawNameLine(entry);
 }
-
 
 // One typed key; true when Enter ends the entry. Keys without a character (code 0, then the
 // scan code), the other control codes and everything above "Z" are ignored.

@@ -66,6 +66,11 @@ std::string userConfigText() {
 
 }  // namespace
 
+void applyFreeStartCash() {
+  constexpr int32_t kFreeStartCash = 5000000;
+  if (playerSettings.option1 == 0) playerSettings.startCash = kFreeStartCash;
+}
+
 void readUserConfig() {
   const int16_t file = openTextRead(kUserConfig);
   SequentialInput input = SequentialInput::ofFile(file);

@@ -12,6 +12,9 @@ struct PlayerSettings {
 };
 extern PlayerSettings playerSettings;
 
+// Option 1 at 0 is a game with free money: the start cash is then 5,000,000, whatever it was.
+void applyFreeStartCash();
+
 void readUserConfig();
 void writeUserConfig();
 

@@ -24,7 +24,7 @@ std::string imageData(int length) {
 }
 
 uint8_t blockByte(int offset) {
-  const auto bytes = bytesOf(keyboardModule, 0, KeyboardModuleBlock::kSize);
+  const auto bytes = bytesOf(keyboardModule, 0, KeyboardModule::kSize);
   return bytes[static_cast<size_t>(offset)];
 }
 

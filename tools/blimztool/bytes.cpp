@@ -6,18 +6,23 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "common/little_endian.h"
+
 namespace blimztool {
 
 void appendLe16(Bytes& out, uint16_t value) {
-  out.push_back(static_cast<uint8_t>(value & 0xFF));
-  out.push_back(static_cast<uint8_t>(value >> 8));
+  out.resize(out.size() + 2);
+  putLittleEndian(&out[out.size() - 2], value, 2);
 }
 
 uint16_t readLe16(const Bytes& in, size_t at) {
-  return static_cast<uint16_t>(in.at(at) | (in.at(at + 1) << 8));
+  if (at + 2 > in.size()) throw std::out_of_range("readLe16 past the end");
+  return static_cast<uint16_t>(littleEndianAt(&in[at], 2));
 }
 
-void appendText(Bytes& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
+void appendText(Bytes& out, const std::string& text) {
+  out.insert(out.end(), text.begin(), text.end());
+}
 
 std::filesystem::path hostPath(const std::filesystem::path& gameDir, const std::string& dosName) {
   std::filesystem::path path = gameDir;
@@ -42,7 +47,8 @@ void writeGameFile(const std::filesystem::path& gameDir, const std::string& dosN
 
 void writeHostFile(const std::filesystem::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 

@@ -4,44 +4,18 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/video.h"
+
 namespace blimztool {
 
-namespace {
-
-// One run of 24 hues at the given five levels (min .. max), as the video BIOS lays them out.
-void appendHueRun(Palette& palette, int& index, const std::array<uint8_t, 5>& level) {
-  const uint8_t lo = level[0], hi = level[4];
-  for (int i = 0; i < 4; ++i) palette[index++] = {level[i], lo, hi};          // blue → magenta
-  for (int i = 4; i > 0; --i) palette[index++] = {hi, lo, level[i]};          // magenta → red
-  for (int i = 0; i < 4; ++i) palette[index++] = {hi, level[i], lo};          // red → yellow
-  for (int i = 4; i > 0; --i) palette[index++] = {level[i], hi, lo};          // yellow → green
-  for (int i = 0; i < 4; ++i) palette[index++] = {lo, hi, level[i]};          // green → cyan
-  for (int i = 4; i > 0; --i) palette[index++] = {lo, level[i], hi};          // cyan → blue
-}
-
-}  // namespace
-
+// The palette the front end's VGA sets at a mode change, so the tools show what it shows.
 Palette defaultVgaPalette() {
   Palette palette{};
-  const std::array<Rgb, 16> text{{{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
-                                  {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-                                  {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-                                  {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}}};
-  for (int i = 0; i < 16; ++i) palette[i] = text[i];
-  const std::array<uint8_t, 16> grey{0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
-  for (int i = 0; i < 16; ++i) palette[16 + i] = {grey[i], grey[i], grey[i]};
-  const std::array<std::array<uint8_t, 5>, 9> runs{{{0, 16, 31, 47, 63},
-                                                    {31, 39, 47, 55, 63},
-                                                    {45, 49, 54, 58, 63},
-                                                    {0, 7, 14, 21, 28},
-                                                    {14, 17, 21, 24, 28},
-                                                    {20, 22, 24, 26, 28},
-                                                    {0, 4, 8, 12, 16},
-                                                    {8, 10, 12, 14, 16},
-                                                    {11, 12, 13, 15, 16}}};
-  int index = 32;
-  for (const auto& run : runs) appendHueRun(palette, index, run);
-  return palette;  // 248..255 stay black
+  for (size_t i = 0; i < palette.size(); ++i) {
+    const platform::Rgb& c = platform::defaultVgaPalette()[i];
+    palette[i] = {c[0], c[1], c[2]};
+  }
+  return palette;
 }
 
 Bytes paletteFileBytes(const Palette& palette) {

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "blimztool/bytes.h"
+#include "platform/video.h"
 
 namespace blimztool {
 
 // --- Screen -------------------------------------------------------------------------------
-constexpr int kScreenWidth = 320;
-constexpr int kScreenHeight = 200;
-constexpr int kPictureBytes = kScreenWidth * kScreenHeight;
+constexpr int kScreenWidth = platform::kScreenWidth;
+constexpr int kScreenHeight = platform::kScreenHeight;
+constexpr int kPictureBytes = platform::kScreenBytes;
 
 // --- Palettes -----------------------------------------------------------------------------
 struct Rgb {
@@ -58,17 +59,17 @@ constexpr uint16_t kVideoSegment = 0xA000;
 constexpr int kLabelTop = 44, kLabelBottom = 62;
 constexpr int kLabelWipeLeft = 5;  // columns 0..4 are never wiped
 constexpr int kScrollTop = 180, kScrollBottom = 196;
-constexpr int kScrollLeft = 15;     // the strip is drawn back from here
-constexpr int kScrollMarkerX = 299;  // the column flipped each frame
-constexpr int kScrollEntryX = 300;   // each new character is drawn here
+constexpr int kScrollLeft = 15;       // the strip is drawn back from here
+constexpr int kScrollMarkerX = 299;   // the column flipped each frame
+constexpr int kScrollEntryX = 300;    // each new character is drawn here
 constexpr uint8_t kMarkerColour = 2;  // the marker column: XOR flips bit 1
 
 // --- Bitmap font sheet --------------------------------------------------------------------
 struct FontBand {
-  char first, last;                   // characters of the band
-  int testTop, testBottom;            // rows tested for ink
-  int captureTop, captureBottom;      // rows captured into the glyph
-  int maxWidth;                       // widest block that fits a 170-word slot
+  char first, last;               // characters of the band
+  int testTop, testBottom;        // rows tested for ink
+  int captureTop, captureBottom;  // rows captured into the glyph
+  int maxWidth;                   // widest block that fits a 170-word slot
 };
 constexpr int kGlyphSlotBytes = 340;
 constexpr FontBand kUpperBand{'!', '@', 164, 181, 164, 178, 22};
@@ -78,7 +79,8 @@ constexpr int kBlankAdvance = 8;
 // and the name entry's prompts (from x 0). The font shows them in upper case.
 inline const std::vector<std::string> kMenuLabels{"PLAY GAME",  "GAME OPTIONS", "RECORDING OPTIONS",
                                                   "NAME ENTRY", "HELP!!!",      "QUIT..."};
-inline const std::vector<std::string> kNamePrompts{"So ... you want to have a name ?", "What'll it be ???"};
+inline const std::vector<std::string> kNamePrompts{"So ... you want to have a name ?",
+                                                   "What'll it be ???"};
 std::string upperCase(std::string text);
 
 // --- Intro -------------------------------------------------------------------------------
@@ -98,7 +100,8 @@ constexpr int sliderTop(int row) { return 10 * row + 31; }
 constexpr int kSliderHeight = 5;
 constexpr Rgb kOptionsBackground{0, 0, 12};
 // The option each screen row sets (1..13), 0 for a row without one.
-constexpr std::array<int, kOptionRows> kRowOption{1, 2, 3, 4, 0, 0, 5, 6, 7, 8, 9, 10, 11, 12, 0, 0, 13};
+constexpr std::array<int, kOptionRows> kRowOption{1, 2, 3,  4,  0,  0, 5, 6, 7,
+                                                  8, 9, 10, 11, 12, 0, 0, 13};
 
 // --- Sound -------------------------------------------------------------------------------
 inline const std::string kInstrumentFile = "sound\\instrmnt.dat";

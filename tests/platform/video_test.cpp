@@ -1,5 +1,6 @@
-// The VideoMemory view: each call touches the bytes it names, row by row one screen row apart,
-// and charges them itself; a span outside VideoMemory is refused.
+// The video calls: the VideoMemory view touches the bytes it names, row by row one screen row
+// apart, and charges them itself; a span outside VideoMemory is refused. The DAC's 6-bit levels
+// become 8 bits one way for every picture.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -58,6 +59,19 @@ TEST_F(VideoMemoryView, ASpanPastTheEndIsSubscriptOutOfRange) {
   EXPECT_NO_THROW(videoMemory().fill(65534, 1, 2));
   EXPECT_EQ(testing_support::errorCodeOf([&] { videoMemory().copyIn(65535, bytes.data(), 2); }), 9);
   EXPECT_EQ(testing_support::errorCodeOf([] { videoMemory().fill(65000, 1, 10, 3); }), 9);
+}
+
+// Each 8-bit level is the largest e with e * 63 <= v * 255: a characterisation, not the formula.
+TEST(DacLevels, AllSixtyFourAgainstTheirDefinition) {
+  for (int v = 0; v < 64; ++v) {
+    const int e = platform::eightBits(static_cast<uint8_t>(v));
+    EXPECT_LE(e * 63, v * 255) << v;
+    EXPECT_GT((e + 1) * 63, v * 255) << v;
+  }
+  EXPECT_EQ(platform::eightBits(0), 0);
+  EXPECT_EQ(platform::eightBits(63), 255);
+  // Only the low six bits are the DAC's.
+  EXPECT_EQ(platform::eightBits(0x40 | 21), platform::eightBits(21));
 }
 
 }  // namespace
