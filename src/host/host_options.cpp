@@ -185,6 +185,7 @@ OptionTable optionTable(HostOptions& o) {
       {"--headless", [&](bool on) { o.headless = on; }},
       {"--realtime", [&, pacing](bool on) { pacing(platform::Pacing::Realtime, on); }},
       {"--fast", [&, pacing](bool on) { pacing(platform::Pacing::Fast, on); }},
+      {"--exact-time", [&](bool on) { o.machine.exactTime = on; }},
       {"--fullscreen", [&](bool on) { o.fullscreen = on; }},
       {"--verbose", [&](bool on) { o.machine.verbose = on; }},
       {"--print-config", [&](bool on) { o.printConfig = on; }},
@@ -283,6 +284,7 @@ with "--" are the program's own command line (for example -SKIP7 or -NOSOUND).
   --game-dir DIR          the game directory (default: the current directory)
   --headless              no window and no audio device; fast pacing unless --realtime
   --realtime, --fast      keep machine time with the host clock, or run as fast as possible
+  --exact-time            no idle skipping (slow; shows that skipping changes nothing)
   --script FILE           input script: "<ms|+ms> press|release|tap|type|screenshot|dump|end [arg]"
   --max-seconds N         end after N seconds of machine time (headless default 600)
   --dump-state FILE       write the state dump (JSON) when the run ends

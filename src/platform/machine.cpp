@@ -11,7 +11,7 @@ std::unique_ptr<Machine> current;
 }  // namespace
 
 Machine::Machine(const MachineConfig& config)
-    : config_(config), clock(config.pacing), files(config.gameDir), opl2(clock.nowUsAddress(), mixer),
+    : config_(config), clock(config.pacing, config.exactTime), files(config.gameDir), opl2(clock.nowUsAddress(), mixer),
       dma(memory, clock.nowUsAddress(), mixer),
       soundBlaster(config.soundBlasterPort, config.soundBlasterDma, dma, clock.nowUsAddress(), mixer) {
   startTicks_ = config.startTimeOfDayUs * kPitHz / kTickDivisor / 1000000;
@@ -60,6 +60,10 @@ int64_t Machine::retraceStart() {
   if (host_) host_->retraceStarted();
   ++refresh_;
   return Vga::refreshStartUs(refresh_);
+}
+
+int64_t Machine::memoryStableUntil(uint32_t address, int64_t nowUs) const {
+  return address >= kBiosDataFirst && address <= kBiosDataLast ? kUntilNextEvent : nowUs;
 }
 
 Machine& machine() { return *current; }

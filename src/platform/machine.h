@@ -24,6 +24,8 @@
 namespace platform {
 
 // BIOS data area.
+constexpr uint32_t kBiosDataFirst = 0x00400;
+constexpr uint32_t kBiosDataLast = 0x004FF;
 constexpr uint32_t kMotorCountAddress = 0x00440;  // counted down by each timer tick
 constexpr uint32_t kTickCountAddress = 0x0046C;   // 32-bit ticks since midnight
 constexpr uint32_t kMidnightFlagAddress = 0x00470;
@@ -35,6 +37,7 @@ constexpr int64_t kNoonUs = 12LL * 3600 * 1000000;
 
 struct MachineConfig {
   Pacing pacing = Pacing::Fast;
+  bool exactTime = false;  // no idle skipping
   std::filesystem::path gameDir = ".";
   std::string commandLine;                         // the DOS command-line text
   std::map<std::string, std::string> environment;  // the DOS environment
@@ -85,6 +88,10 @@ class Machine {
   int64_t ticksSinceStart() const { return ticks_; }
   // Ticks since midnight at program start.
   int64_t startTicks() const { return startTicks_; }
+
+  // Until when a memory byte read now keeps its value, for idle skipping: the BIOS data area
+  // changes only at the timer tick; other memory makes no promise.
+  int64_t memoryStableUntil(uint32_t address, int64_t nowUs) const;
 
   static int64_t tickTimeUs(int64_t k) { return k * kTickDivisor * 1000000 / kPitHz; }
 

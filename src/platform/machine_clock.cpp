@@ -1,31 +1,70 @@
 // Machine time, its events and the two pacings.
 #include "platform/machine_clock.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace platform {
 namespace {
-constexpr int64_t kPaceEveryUs = 1000;        // how often realtime pacing looks at the host clock
-constexpr int64_t kMaxLagUs = 250000;         // further behind than this, the host clock is rebased
+constexpr int64_t kPaceEveryUs = 1000;  // how often realtime pacing looks at the host clock
+constexpr int64_t kMaxLagUs = 250000;   // further behind than this, the host clock is rebased
 }  // namespace
 
-MachineClock::MachineClock(Pacing pacing) : pacing_(pacing), hostStart_(std::chrono::steady_clock::now()) {}
+MachineClock::MachineClock(Pacing pacing, bool exactTime)
+    : pacing_(pacing), exactTime_(exactTime), hostStart_(std::chrono::steady_clock::now()) {}
 
 void MachineClock::spend(int64_t us) {
-  pollStreak_ = 0;
+  forgetPolls();
+  advance(us);
+}
+
+void MachineClock::advance(int64_t us) {
   nowUs_ += us;
   // Realtime: the host clock catches up first, so events happen at their host moment.
-  if (pacing_ == Pacing::Realtime && (nowUs_ >= nextPaceUs_ || nowUs_ >= nextEventUs_)) paceToHost();
+  if (pacing_ == Pacing::Realtime && (nowUs_ >= nextPaceUs_ || nowUs_ >= nextEventUs_))
+    paceToHost();
   if (nowUs_ >= nextEventUs_) deliverDue();
 }
 
-void MachineClock::poll(int64_t us) {
-  const int streak = pollStreak_ + 1;
-  if (streak >= kPollsBeforeSkip && nextEventUs_ != INT64_MAX && nextEventUs_ > nowUs_ + us) {
-    nowUs_ = nextEventUs_ - us;
+void MachineClock::startPoll(uint32_t source, int64_t us) {
+  pendingSource_ = source;
+  if (!exactTime_) nowUs_ += skippableUs(source, us);
+  advance(us);
+}
+
+void MachineClock::finishPoll(uint32_t answer, int64_t stableUntilUs) {
+  if (stableUntilUs <= nowUs_) {
+    forgetPolls();
+    return;
   }
-  spend(us);
-  pollStreak_ = streak;
+  polls_[pollEnd_] = PollRecord{pendingSource_, answer, nowUs_, stableUntilUs};
+  pollEnd_ = (pollEnd_ + 1) % kPollHistory;
+  pollCount_ = std::min(pollCount_ + 1, kPollHistory);
+}
+
+// A loop is recognised only once it has run two whole rounds with this poll's source at
+// their head: a single read, or the first poll after a wait has ended, is never a round.
+int64_t MachineClock::skippableUs(uint32_t source, int64_t us) const {
+  int round = 0;
+  while (round < pollCount_ && recent(round).source != source) ++round;
+  ++round;  // polls in one round: recent(round - 1) .. recent(0)
+  if (2 * round > pollCount_) return 0;
+  const int64_t period = nowUs_ + us - recent(round - 1).atUs;
+  if (period <= 0) return 0;
+  for (int back = 0; back < round; ++back) {
+    const PollRecord& a = recent(back);
+    const PollRecord& b = recent(back + round);
+    if (a.source != b.source || a.answer != b.answer || a.atUs - b.atUs != period) return 0;
+  }
+  // Whole rounds only, each before the next event and before any answer of the round changes.
+  if (nextEventUs_ == INT64_MAX) return 0;
+  int64_t rounds = (nextEventUs_ - 1 - nowUs_) / period;
+  for (int back = 0; back < round; ++back) {
+    const PollRecord& a = recent(back);
+    if (a.stableUntilUs != kUntilNextEvent)
+      rounds = std::min(rounds, (a.stableUntilUs - 1 - a.atUs) / period);
+  }
+  return rounds > 0 ? rounds * period : 0;
 }
 
 void MachineClock::spendVideoBytes(int64_t bytes) {
@@ -62,6 +101,8 @@ void MachineClock::deliverDue() {
   // An event's action may itself make platform calls; those must not deliver again.
   if (delivering_) return;
   delivering_ = true;
+  // What polls saw before an event may no longer hold after it.
+  forgetPolls();
   struct Reset {
     bool& flag;
     ~Reset() { flag = false; }

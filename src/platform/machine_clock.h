@@ -1,6 +1,7 @@
 // Machine time: a 64-bit count of microseconds since program start, moved only by
 // platform calls, with the timed events (BIOS tick, retrace, script input) it passes.
 #pragma once
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -17,26 +18,40 @@ constexpr int64_t kFileCallUs = 20;     // an open, read, write or close through
 // VideoMemory bytes cost 0.5 us each; they are counted in half microseconds.
 constexpr int64_t kVideoBytesPerUs = 2;
 
-// Polls of one wait loop in a row before the clock may jump to the next event. Three, not two:
-// a clock read for a start time followed at once by the first test of a time-out loop is two
-// polls in a row that still go on to other work (a port read), and must not lose time.
-constexpr int kPollsBeforeSkip = 3;
+// Polls a wait loop is recognised by: at most this many in one round of the loop.
+constexpr int kPollHistory = 16;
+
+// What a poll reads, so that two polls of the same thing can be told apart from others.
+enum class PollKind : uint32_t { Port = 1, Memory = 2, TimeOfDay = 3, TypedKey = 4, KeyTable = 5 };
+constexpr uint32_t pollSource(PollKind kind, uint32_t what = 0) {
+  return static_cast<uint32_t>(kind) << 24 | (what & 0xFFFFFF);
+}
+// An answer that stays the same until the next event (and never changes by itself).
+constexpr int64_t kUntilNextEvent = INT64_MAX;
 
 enum class Pacing { Realtime, Fast };
 
 class MachineClock {
  public:
-  explicit MachineClock(Pacing pacing);
+  explicit MachineClock(Pacing pacing, bool exactTime = false);
 
   int64_t nowUs() const { return nowUs_; }
   const int64_t* nowUsAddress() const { return &nowUs_; }
   Pacing pacing() const { return pacing_; }
+  // No idle skipping at all: every poll of a wait loop costs its time.
+  bool exactTime() const { return exactTime_; }
 
   // A platform call that costs `us`: time moves on and due events are delivered.
   void spend(int64_t us);
-  // A poll of a wait loop (0x3DA, the clock, the key buffer, the pacing byte). Polls in a row
-  // whose answers can only change at the next event jump straight to it.
-  void poll(int64_t us);
+  // A read that a wait loop may repeat (0x3DA, the clock, the key buffer, the pacing byte),
+  // in two halves around the read itself. startPoll spends the read's cost; when the polls
+  // since the last other call are whole rounds of a loop seen twice over, with the same
+  // answers at the same spacing, it first skips every round whose answers cannot differ
+  // and that no event falls into, so the run is the same as if the rounds had run.
+  void startPoll(uint32_t source, int64_t us);
+  // The answer the read gave and the machine time up to which it stays the same (at most
+  // the moment of the read: no promise, and no loop is skipped over it).
+  void finishPoll(uint32_t answer, int64_t stableUntilUs);
   void spendVideoBytes(int64_t bytes);
   // A wait: moves to `untilUs` or to the next event before it, whichever comes first.
   void idleUntil(int64_t untilUs);
@@ -64,6 +79,19 @@ class MachineClock {
     std::function<int64_t()> fire;
   };
 
+  struct PollRecord {
+    uint32_t source;
+    uint32_t answer;
+    int64_t atUs;           // machine time after the read
+    int64_t stableUntilUs;  // the answer holds at every time before this
+  };
+
+  void advance(int64_t us);
+  int64_t skippableUs(uint32_t source, int64_t us) const;
+  const PollRecord& recent(int back) const {
+    return polls_[(pollEnd_ - 1 - back) & (kPollHistory - 1)];
+  }
+  void forgetPolls() { pollCount_ = 0; }
   void deliverDue();
   void recomputeNextEvent();
   void paceToHost();
@@ -71,7 +99,12 @@ class MachineClock {
   Pacing pacing_;
   int64_t nowUs_ = 0;
   int64_t halfUs_ = 0;
-  int pollStreak_ = 0;
+  bool exactTime_;
+  // The polls since the last call that was not one, newest at pollEnd_ - 1 (a ring).
+  std::array<PollRecord, kPollHistory> polls_{};
+  int pollEnd_ = 0;
+  int pollCount_ = 0;
+  uint32_t pendingSource_ = 0;
   int64_t nextEventUs_ = INT64_MAX;
   uint64_t order_ = 0;
   std::priority_queue<OneShot, std::vector<OneShot>, std::greater<>> oneShots_;

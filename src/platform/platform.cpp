@@ -23,16 +23,15 @@ auto reportingFailure(F&& call) {
 
 }  // namespace
 
+// Every read a wait loop may repeat is a poll; the device or the BIOS says how long its
+// answer holds, and the clock skips only rounds of a loop that could not have seen a change.
 uint8_t readPort(uint16_t port) {
   auto& m = machine();
-  // The input status port is what wait loops poll. Outside the retrace pulse its answer can
-  // change only at the next retrace start, an event; inside it, at the pulse's end, which is none.
-  if (port == 0x3DA && !m.vga.inRetrace(m.clock.nowUs() + platform::kPortAccessUs)) {
-    m.clock.poll(platform::kPortAccessUs);
-  } else {
-    m.clock.spend(platform::kPortAccessUs);
-  }
-  return m.ports.read(port, m.clock.nowUs());
+  m.clock.startPoll(platform::pollSource(platform::PollKind::Port, port), platform::kPortAccessUs);
+  const int64_t now = m.clock.nowUs();
+  const uint8_t value = m.ports.read(port, now);
+  m.clock.finishPoll(value, m.ports.answerStableUntil(port, now));
+  return value;
 }
 
 void writePort(uint16_t port, uint8_t value) {
@@ -43,13 +42,10 @@ void writePort(uint16_t port, uint8_t value) {
 
 uint8_t readMemoryByte(uint32_t address) {
   auto& m = machine();
-  // The pacing byte is read by the music tick in every wait loop.
-  if (address == platform::kMotorCountAddress) {
-    m.clock.poll(platform::kMemoryAccessUs);
-  } else {
-    m.clock.spend(platform::kMemoryAccessUs);
-  }
-  return m.memory.read(address);
+  m.clock.startPoll(platform::pollSource(platform::PollKind::Memory, address), platform::kMemoryAccessUs);
+  const uint8_t value = m.memory.read(address);
+  m.clock.finishPoll(value, m.memoryStableUntil(address, m.clock.nowUs()));
+  return value;
 }
 
 void writeMemoryByte(uint32_t address, uint8_t value) {
@@ -72,8 +68,10 @@ uint8_t* memoryBlockBytes(const platform::MemoryBlock& block) {
 
 float timeOfDay() {
   auto& m = machine();
-  m.clock.poll(platform::kBiosCallUs);
+  m.clock.startPoll(platform::pollSource(platform::PollKind::TimeOfDay), platform::kBiosCallUs);
   const int64_t ticks = (m.startTicks() + m.ticksSinceStart()) % platform::kTicksPerDay;
+  // The time of day moves only at the timer tick.
+  m.clock.finishPoll(static_cast<uint32_t>(ticks), platform::kUntilNextEvent);
   // DOS turns ticks into hours, minutes, seconds and hundredths.
   const int64_t hundredths = ticks * platform::kTickDivisor * 100 / platform::kPitHz;
   const int64_t seconds = hundredths / 100;
@@ -82,8 +80,11 @@ float timeOfDay() {
 
 std::string readTypedKey() {
   auto& m = machine();
-  m.clock.poll(platform::kBiosCallUs);
-  return m.keyboard.readTypedKey();
+  m.clock.startPoll(platform::pollSource(platform::PollKind::TypedKey), platform::kBiosCallUs);
+  std::string key = m.keyboard.readTypedKey();
+  // An empty buffer stays empty until a key event; a key taken out is a change in itself.
+  m.clock.finishPoll(0, key.empty() ? platform::kUntilNextEvent : m.clock.nowUs());
+  return key;
 }
 
 void pauseSeconds(int16_t seconds) {
@@ -104,7 +105,12 @@ int32_t freeMemory() {
   return machine().memory.freeBytes();
 }
 
-void idlePoll() { machine().clock.poll(platform::kMemoryAccessUs); }
+void idlePoll() {
+  auto& clock = machine().clock;
+  clock.startPoll(platform::pollSource(platform::PollKind::KeyTable), platform::kMemoryAccessUs);
+  // The key-state table changes only in the keyboard interrupt, at a key event.
+  clock.finishPoll(0, platform::kUntilNextEvent);
+}
 
 void installKeyboardHandler(KeyboardHandler handler) { machine().keyboard.installHandler(handler); }
 

@@ -16,6 +16,11 @@ uint8_t PortBus::read(uint16_t port, int64_t nowUs) {
   return value;
 }
 
+int64_t PortBus::answerStableUntil(uint16_t port, int64_t nowUs) const {
+  const PortDevice* device = devices_[port];
+  return device ? device->answerStableUntil(port, nowUs) : nowUs;
+}
+
 void PortBus::write(uint16_t port, uint8_t value, int64_t nowUs) {
   if (trace_) std::fprintf(trace_, "%" PRId64 " W %04X %02X\n", nowUs, port, value);
   if (PortDevice* device = devices_[port]) device->writePort(port, value);

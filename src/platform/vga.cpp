@@ -5,6 +5,7 @@ namespace platform {
 namespace {
 
 constexpr uint8_t kSixBits = 0x3F;
+constexpr uint16_t kInputStatusPort = 0x3DA;
 constexpr uint8_t kStatusRetrace = 0x08;
 constexpr uint8_t kStatusBlanking = 0x01;
 
@@ -60,6 +61,13 @@ int64_t Vga::refreshAt(int64_t us) {
 
 bool Vga::inRetrace(int64_t nowUs) const { return nowUs - refreshStartUs(refreshAt(nowUs)) < kRetracePulseUs; }
 
+int64_t Vga::answerStableUntil(uint16_t port, int64_t nowUs) const {
+  if (port != kInputStatusPort) return nowUs;
+  const int64_t refresh = refreshAt(nowUs);
+  const int64_t pulseEnd = refreshStartUs(refresh) + kRetracePulseUs;
+  return nowUs < pulseEnd ? pulseEnd : refreshStartUs(refresh + 1);
+}
+
 uint8_t Vga::readPort(uint16_t port) {
   switch (port) {
     case 0x3C8:
@@ -69,7 +77,7 @@ uint8_t Vga::readPort(uint16_t port) {
       if (++readComponent_ == 3) readComponent_ = 0, ++readIndex_;
       return v;
     }
-    case 0x3DA:
+    case kInputStatusPort:
       return (nowUs_ && inRetrace(*nowUs_)) ? (kStatusRetrace | kStatusBlanking) : 0;
     default:
       return 0xFF;

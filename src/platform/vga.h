@@ -43,6 +43,8 @@ class Vga : public PortDevice {
   void setClockSource(const int64_t* nowUs) { nowUs_ = nowUs; }
   uint8_t readPort(uint16_t port) override;
   void writePort(uint16_t port, uint8_t value) override;
+  // The input status port changes only at the edges of the retrace pulse.
+  int64_t answerStableUntil(uint16_t port, int64_t nowUs) const override;
 
  private:
   ScreenMode mode_ = ScreenMode::Text80x25;
