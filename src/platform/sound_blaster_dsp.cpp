@@ -265,17 +265,20 @@ void SoundBlasterDsp::playSamplesTo(int64_t frame, bool takeBytes) {
   Output& o = output_;
   if (!o.running) return;
   const int64_t lastFrameScaled = (frame - 1) * int64_t{1000000};
+  // The mixer and the speaker change only after the mix has been brought up to the change.
+  const uint8_t volume = mixer_[kMixerMasterVolume];
+  const float speaker = speakerOn_ ? kDspFullScale : 0.0f;
+  const float left = speaker * gainOf(leftNibble(volume)),
+              right = speaker * gainOf(rightNibble(volume));
   while (o.running && o.nextSampleScaled <= lastFrameScaled) {
     if (takeBytes) stepTransferTo(o.nextSampleScaled);
     if (transfer_.running && transfer_.periodUs != o.periodUs) {
       o.periodUs = transfer_.periodUs;
       o.resampler->setInputRate(1000000, o.periodUs);
     }
-    const uint8_t volume = mixer_[kMixerMasterVolume];
-    const float speaker = speakerOn_ ? kDspFullScale : 0.0f;
-    const float sample = (transfer_.level - kZeroLevel) / 128.0f * speaker;
-    o.input.push_back(sample * gainOf(leftNibble(volume)));
-    o.input.push_back(sample * gainOf(rightNibble(volume)));
+    const float sample = (transfer_.level - kZeroLevel) / 128.0f;
+    o.input.push_back(sample * left);
+    o.input.push_back(sample * right);
     o.silentSamples = sample == 0.0f && !transfer_.running ? o.silentSamples + 1 : 0;
     o.nextSampleScaled += o.periodUs * kMixRate;
     if (o.silentSamples >= kOutputTailSamples) o.running = false;
