@@ -13,6 +13,12 @@
 namespace host {
 namespace {
 
+// --max-seconds: from a millisecond to a billion seconds, which machine time holds easily.
+constexpr double kShortestMaxSeconds = 0.001;
+constexpr double kLongestMaxSeconds = 1e9;
+// --exit-wait: up to a day.
+constexpr double kLongestExitWaitSeconds = 86400;
+
 bool parseOnOff(const std::string& value, bool& out) {
   if (value == "on") return out = true, true;
   if (value == "off") return out = false, true;
@@ -66,7 +72,9 @@ OptionTable optionTable(HostOptions& o) {
        [&](const std::string& v) {
          char* end = nullptr;
          const double s = std::strtod(v.c_str(), &end);
-         if (end == v.c_str() || *end || !(s > 0)) return false;
+         // A finite time that machine time in microseconds can hold.
+         if (end == v.c_str() || *end || !(s >= kShortestMaxSeconds && s <= kLongestMaxSeconds))
+           return false;
          o.maxSeconds = s;
          return true;
        }},
@@ -146,6 +154,14 @@ OptionTable optionTable(HostOptions& o) {
        [&](const std::string& v) {
          o.machine.gameCommand = v;
          return splitCommandWords(v).has_value();
+       }},
+      {"--exit-wait",
+       [&](const std::string& v) {
+         char* end = nullptr;
+         const double s = std::strtod(v.c_str(), &end);
+         if (end == v.c_str() || *end || !(s >= 0 && s <= kLongestExitWaitSeconds)) return false;
+         o.exitWaitSeconds = s;
+         return true;
        }},
       {"--scale",
        [&](const std::string& v) {
@@ -286,7 +302,8 @@ with "--" are the program's own command line (for example -SKIP7 or -NOSOUND).
   --realtime, --fast      keep machine time with the host clock, or run as fast as possible
   --exact-time            no idle skipping (slow; shows that skipping changes nothing)
   --script FILE           input script: "<ms|+ms> press|release|tap|type|screenshot|dump|end [arg]"
-  --max-seconds N         end after N seconds of machine time (headless default 600)
+  --max-seconds N         end after N seconds of machine time, 0.001 to 1e9
+                          (headless default 600)
   --dump-state FILE       write the state dump (JSON) when the run ends
   --screenshot FILE       write the shown picture as PNG when the run ends
   --trace-ports FILE      write every port access: "<us> <R|W> <port> <value>"
@@ -314,6 +331,8 @@ with "--" are the program's own command line (for example -SKIP7 or -NOSOUND).
                           would be emulated on the CPU
   --capture-dir DIR       where hotkey screenshots and recordings go (default
                           $XDG_DATA_HOME/blimz/captures)
+  --exit-wait SECONDS     in a window, how long the final screen of a failure stays up
+                          unless a key is pressed (default 10; 0: close at once)
   --verbose               diagnostics on standard error
   --config FILE           one more configuration file (below)
   --print-config          print every option in force and where it came from, then exit
@@ -335,8 +354,10 @@ screenshot, Ctrl+F6 audio recording (WAV) on/off, Ctrl+F7 OPL recording (DRO) on
 Captures go to ~/.local/share/blimz/captures unless --capture-dir says otherwise.
 
 Exit status: the program's own (0 for help, quit and the error trap), 1 after the report
-of a failure no trap catches, 124 when --max-seconds ran out, 2 for unusable options;
-after a launch the started game's own, or 126 when its start failed at the last step.
+of a failure no trap catches, 124 when --max-seconds ran out, 2 for unusable options, no
+display or a game directory in use; 128 + the signal for SIGHUP, SIGINT and SIGTERM; 74
+when an output could not be written whole; after a launch the started game's own, or 126
+when its start failed at the last step.
 
 The manual page blimz(6) tells the whole story: man 6 blimz.
 )" + emulators;

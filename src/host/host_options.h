@@ -20,6 +20,7 @@ struct HostOptions {
   std::optional<platform::Pacing> pacing;
   std::string scriptFile;
   std::optional<double> maxSeconds;
+  double exitWaitSeconds = 10;  // how long a window keeps a failure's final screen
   std::string dumpStateFile;
   std::string screenshotFile;
   std::string tracePortsFile;

@@ -8,6 +8,8 @@ namespace host {
 namespace {
 
 constexpr int64_t kDefaultTapMs = 50;
+// The latest time an event may have: a billion seconds, as --max-seconds allows.
+constexpr int64_t kLatestEventUs = int64_t{1000000000} * 1000000;
 constexpr int64_t kTypeSpacingMs = 60;
 
 std::string trim(const std::string& s) {
@@ -96,6 +98,7 @@ std::optional<std::string> parseInputScript(const std::string& text,
     if (!parseTimeUs(relative ? timeText.substr(1) : timeText, us))
       return fail("bad time '" + timeText + "'");
     const int64_t atUs = relative ? previousUs + us : us;
+    if (atUs > kLatestEventUs) return fail("time '" + timeText + "' is past 10^9 seconds");
     previousUs = atUs;
 
     ScriptEvent event;

@@ -2,6 +2,10 @@
 // runs the program and reports how it ended.
 #include "host/runner.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -13,8 +17,10 @@
 
 #include "driver/program_driver.h"
 #include "host/config_files.h"
+#include "host/end_report.h"
 #include "host/host_options.h"
 #include "host/input_script.h"
+#include "host/instance_lock.h"
 #include "host/key_input.h"
 #include "host/launch.h"
 #include "host/messages.h"
@@ -23,6 +29,7 @@
 #include "host/sdl_audio.h"
 #include "host/sdl_window.h"
 #include "host/state_dump.h"
+#include "host/stop_signals.h"
 #include "platform/machine.h"
 #include "platform/opl_synth.h"
 
@@ -34,6 +41,7 @@ namespace {
 constexpr int kBadOptionsStatus = 2;
 constexpr int kTimeLimitStatus = 124;
 constexpr int kCannotLaunchStatus = 126;
+constexpr int kIncompleteOutputStatus = 74;
 constexpr double kHeadlessDefaultMaxSeconds = 600;
 
 int fail(const std::string& why) {
@@ -147,7 +155,6 @@ int exitStatusOf(const platform::RunEnded& end) {
     case platform::Ending::TimeLimit:
       return kTimeLimitStatus;
     case platform::Ending::ScriptEnd:
-    case platform::Ending::HostQuit:
       return 0;
     default:
       return end.exitCode;
@@ -157,10 +164,14 @@ int exitStatusOf(const platform::RunEnded& end) {
 // Reads and parses the input script; the reason when it cannot be used.
 std::optional<std::string> readScript(const std::string& file, std::vector<ScriptEvent>& script) {
   if (file.empty()) return std::nullopt;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec))
+    return "the script " + file + " is no readable file";
   std::ifstream in(file, std::ios::binary);
   if (!in) return "cannot read script " + file;
   std::stringstream text;
   text << in.rdbuf();
+  if (in.bad()) return "cannot read script " + file;
   if (const auto why = parseInputScript(text.str(), script)) return file + ": " + *why;
   return std::nullopt;
 }
@@ -176,7 +187,8 @@ int64_t startTimeOfDayUs(const HostOptions& options, platform::Pacing pacing) {
 }
 
 // The machine as the options describe it, with what follows from the rest of them.
-platform::MachineConfig machineConfigOf(const HostOptions& options, bool rendersSound) {
+platform::MachineConfig machineConfigOf(const HostOptions& options, bool rendersSound,
+                                        const volatile std::sig_atomic_t* stopSignal) {
   platform::MachineConfig config = options.machine;
   config.pacing = options.effectivePacing();
   config.commandLine = joined(options.programArguments);
@@ -186,6 +198,7 @@ platform::MachineConfig machineConfigOf(const HostOptions& options, bool renders
     config.oplSynth = options.oplName.empty() ? platform::defaultOplSynth() : options.oplName;
   config.startTimeOfDayUs = startTimeOfDayUs(options, config.pacing);
   config.writeMessage = writeHostMessage;
+  config.stopSignal = stopSignal;
   return config;
 }
 
@@ -198,6 +211,45 @@ void scheduleTimeLimit(const HostOptions& options) {
   });
 }
 
+// Standard error sent nowhere while it lives (when asked to).
+class QuietStandardError {
+ public:
+  explicit QuietStandardError(bool quiet) {
+    if (!quiet) return;
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+bool isFailure(const platform::RunEnded& end) {
+  return end.how == platform::Ending::Trap || end.how == platform::Ending::Untrapped;
+}
+
+// What the player is shown once the window is closed: the final text screen on standard
+// output, and after a failure one line on standard error.
+void reportEnding(const platform::RunEnded& end, const std::string& screenText,
+                  const std::string& dosFile, const std::filesystem::path& gameDir) {
+  if (!screenText.empty()) {
+    std::fputs(screenText.c_str(), stdout);
+    std::fflush(stdout);
+  }
+  if (isFailure(end)) writeHostMessage(failureLine(end, dosFile, gameDir));
+}
+
 // The window and the audio device of a windowed run.
 struct Presentation {
   std::unique_ptr<SdlWindow> window;
@@ -207,12 +259,29 @@ struct Presentation {
 std::optional<std::string> openPresentation(const HostOptions& options, platform::Machine& m,
                                             KeyInput& keys, Presentation& shown) {
   if (options.headless) return std::nullopt;
+  // Without a display the video library would choose a driver that shows nothing, and the
+  // run would go on unseen.
+  const auto isSet = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("SDL_VIDEODRIVER"))
+    return std::string(
+        "no display (neither DISPLAY nor WAYLAND_DISPLAY is set); for a run without a "
+        "window, use --headless");
   shown.window = std::make_unique<SdlWindow>(options, keys);
   if (const std::string why = shown.window->open(); !why.empty()) return why + " (try --headless)";
   m.setHostLink(shown.window.get());
   shown.audio = std::make_unique<SdlAudio>();
-  if (const std::string why = shown.audio->open(); !why.empty()) {
-    if (options.machine.verbose) writeHostMessage(why + "; no sound");
+  std::string why;
+  {
+    // The sound libraries' own complaints about a missing device are noise to the player;
+    // one plain line says it instead.
+    QuietStandardError quiet(!options.machine.verbose);
+    why = shown.audio->open();
+  }
+  if (!why.empty()) {
+    writeHostMessage("no sound device (" + why + "); the game runs without sound");
     shown.audio.reset();
   }
   if (shown.audio) m.mixer.addSink(shown.audio.get());
@@ -257,12 +326,16 @@ int runBlimz(const std::vector<std::string>& args) {
   std::error_code ec;
   if (!std::filesystem::is_directory(options.machine.gameDir, ec))
     return fail("no game directory " + options.machine.gameDir.string());
+  InstanceLock lock;
+  if (const auto why = lock.take(options.machine.gameDir)) return fail(*why);
+  // Before the window and audio libraries start, so that they leave these signals to us.
+  const volatile std::sig_atomic_t* stopSignal = catchStopSignals();
   std::vector<ScriptEvent> script;
   if (const auto why = readScript(options.scriptFile, script)) return fail(*why);
   RunOutputs outputs;
   if (const auto why = outputs.open(options)) return fail(*why);
   const platform::MachineConfig config =
-      machineConfigOf(options, !options.headless || outputs.capturesAudio());
+      machineConfigOf(options, !options.headless || outputs.capturesAudio(), stopSignal);
   ScriptRecorder recorder;
   if (!options.recordScriptFile.empty()) {
     const std::string why = recorder.open(options.recordScriptFile, replayOptions(config, options));
@@ -287,17 +360,25 @@ int runBlimz(const std::vector<std::string>& args) {
   const platform::RunEnded end = runToTheEnd();
   // A closed window or a signal is the last input of the session.
   if (end.how == platform::Ending::HostQuit) recorder.record(m.clock.nowUs(), "end");
-  if (!recorder.finish()) writeHostMessage("writing " + options.recordScriptFile + " failed");
-  outputs.finish(m, end);
+  bool complete = recorder.finish();
+  if (!complete) writeHostMessage("writing " + options.recordScriptFile + " failed");
+  complete = outputs.finish(m, end) && complete;
+  const std::string screenText = endsOnTextScreen(end, m.vga) ? textScreenLines(m.vga) : "";
+  const std::string dosFile = m.files.lastFileName();
+  if (shown.window && isFailure(end))
+    shown.window->holdFinalScreen(options.exitWaitSeconds, stopSignal);
   closePresentation(m, shown);
   platform::destroyMachine();
+  reportEnding(end, screenText, dosFile, options.machine.gameDir);
   if (end.how == platform::Ending::Launch && launcher.plan()) {
     // The window, the audio device and every file are closed: the game takes over this process.
     const std::string why = execLaunch(*launcher.plan());
     writeHostMessage("cannot start " + end.launched + ": " + why);
     return kCannotLaunchStatus;
   }
-  return exitStatusOf(end);
+  const int status = exitStatusOf(end);
+  // Status 74 tells a caller that an output it asked for is incomplete (said above).
+  return status == 0 && !complete ? kIncompleteOutputStatus : status;
 }
 
 }  // namespace host

@@ -28,10 +28,16 @@ bool writePng(const std::string& path, const Picture& picture) {
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < picture.height; ++y)
-    png_write_row(png, const_cast<png_bytep>(&picture.rgb[static_cast<size_t>(y) * picture.width * 3]));
+    png_write_row(png,
+                  const_cast<png_bytep>(&picture.rgb[static_cast<size_t>(y) * picture.width * 3]));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  std::fclose(file);
+  // The last bytes reach the file only now; a full disk shows here.
+  const bool written = std::fflush(file) == 0 && !std::ferror(file);
+  if (std::fclose(file) != 0 || !written) {
+    writeHostMessage("cannot write " + path);
+    return false;
+  }
   return true;
 }
 

@@ -11,6 +11,8 @@ namespace host {
 namespace {
 
 constexpr int kDefaultScale = 3;
+// How often the held final screen looks at the time and the stop request.
+constexpr int kHoldPollMs = 50;
 
 }  // namespace
 
@@ -113,6 +115,22 @@ void SdlWindow::pumpEvents() {
 }
 
 bool SdlWindow::finishCaptures() { return captures_.finish(platform::machine()); }
+
+void SdlWindow::holdFinalScreen(double seconds, const volatile std::sig_atomic_t* stop) {
+  if (seconds <= 0) return;
+  // The program's last screen may not have reached a retrace yet.
+  converter_.update(platform::machine().vga);
+  presenter_->present(converter_.image(), converter_.changedRows(), true);
+  const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
+  SDL_Event event;
+  while (SDL_GetTicks64() < until && !(stop && *stop)) {
+    if (!SDL_WaitEventTimeout(&event, kHoldPollMs)) continue;
+    if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN) return;
+    if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+      presenter_->present(converter_.image(), converter_.changedRows(), true);
+  }
+}
 
 void SdlWindow::retraceStarted() {
   pumpEvents();

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <csignal>
 #include <string>
 
 #include "host/display_picture.h"
@@ -30,6 +31,9 @@ class SdlWindow : public platform::HostLink {
   void handleEvent(const SDL_Event& event);
   // Ends the hotkey recordings still running; false when one could not be written.
   bool finishCaptures();
+  // Keeps the final picture up for `seconds`, until a key is pressed, the window is closed or
+  // a stop is requested.
+  void holdFinalScreen(double seconds, const volatile std::sig_atomic_t* stop);
   const char* presenterName() const { return presenter_ ? presenter_->name() : ""; }
 
  private:

@@ -3,11 +3,14 @@
 
 #include <stdexcept>
 
+#include "platform/ending.h"
 #include "platform/opl_synth.h"
 
 namespace platform {
 namespace {
 std::unique_ptr<Machine> current;
+// A run ended by a signal exits as a shell reports it: 128 + the signal's number.
+constexpr int kSignalStatusBase = 128;
 }  // namespace
 
 Machine::Machine(const MachineConfig& config)
@@ -57,6 +60,8 @@ int64_t Machine::timerTick() {
 
 int64_t Machine::retraceStart() {
   mixer.advanceTo(clock.nowUs());
+  if (config_.stopSignal && *config_.stopSignal != 0)
+    throw RunEnded{Ending::HostQuit, kSignalStatusBase + *config_.stopSignal, 0, {}};
   if (host_) host_->retraceStarted();
   ++refresh_;
   return Vga::refreshStartUs(refresh_);

@@ -1,6 +1,7 @@
 // The simulated PC: its clock, port bus, memory and devices, built from the host's settings.
 // There is one current machine; tests make a fresh one for each case.
 #pragma once
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -51,6 +52,9 @@ struct MachineConfig {
   bool verbose = false;  // diagnostics on standard error
   // How a diagnostic line reaches the person: the host's message writer; empty: nowhere.
   std::function<void(const std::string&)> writeMessage;
+  // The host's stop request (a signal's number, 0 while there is none): the run ends with
+  // host-quit and status 128 + the number at the next refresh.
+  const volatile std::sig_atomic_t* stopSignal = nullptr;
   std::string gameCommand;  // how a DOS program is started at launch (host words)
 };
 

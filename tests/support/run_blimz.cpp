@@ -53,6 +53,7 @@ BlimzRun runBlimz(const std::filesystem::path& gameDir, const std::vector<std::s
   TempDir work;
   const auto dumpPath = work.path() / "dump.json";
   const auto errPath = work.path() / "stderr.txt";
+  const auto outPath = work.path() / "stdout.txt";
   std::vector<std::string> args = {BLIMZ_BINARY, "--headless", "--game-dir", gameDir.string(),
                                    "--dump-state", dumpPath.string()};
   if (!script.empty()) args.insert(args.end(), {"--script", work.write("script.txt", script).string()});
@@ -85,6 +86,7 @@ BlimzRun runBlimz(const std::filesystem::path& gameDir, const std::vector<std::s
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   pid_t pid = 0;
   BlimzRun run;
@@ -95,6 +97,7 @@ BlimzRun runBlimz(const std::filesystem::path& gameDir, const std::vector<std::s
   }
   posix_spawn_file_actions_destroy(&actions);
   run.stderrText = readFile(errPath);
+  run.stdoutText = readFile(outPath);
   const std::string dumpText = readFile(dumpPath);
   if (!dumpText.empty()) run.dump = nlohmann::json::parse(dumpText, nullptr, false);
   return run;

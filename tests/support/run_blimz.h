@@ -12,6 +12,7 @@ struct BlimzRun {
   int exitStatus = -1;
   nlohmann::json dump;  // the state dump written at the end of the run
   std::string stderrText;
+  std::string stdoutText;
 };
 
 // A fresh, empty directory under the system's temporary folder, removed by its destructor.

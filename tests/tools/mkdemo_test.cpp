@@ -5,6 +5,7 @@
 #include <map>
 
 #include "support/run_blimz.h"
+#include "support/small_disk.h"
 #include "tools/tool_run.h"
 
 namespace {
@@ -141,6 +142,49 @@ TEST(Mkdemo, RefusesADirectoryThatHoldsSomethingElse) {
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(run.output.find("nothing written"), std::string::npos) << run.output;
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(DemoSet, RewritingKeepsThePlayersUserCfgAndLeavesNothingBeside) {
+  const std::string mine = "MINE\r\n" + std::string(40, '1');
+  std::FILE* f = std::fopen((demo() / "user.cfg").c_str(), "wb");
+  ASSERT_TRUE(f);
+  std::fputs(mine.c_str(), f);
+  std::fclose(f);
+  std::filesystem::remove(demo() / "graphics/blimztit.pal");
+  testing_support::makeDemoSet(demo());
+  EXPECT_EQ(file("user.cfg"), mine);
+  EXPECT_TRUE(std::filesystem::exists(demo() / "graphics/blimztit.pal"));
+  // Only the set itself is left beside it: no build folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(demo().parent_path()), {}), 1);
+}
+
+TEST_F(DemoSet, RewritingNeverWritesThroughASymbolicLink) {
+  testing_support::TempDir outside;
+  const auto victim = outside.write("victim.txt", "keep me");
+  std::filesystem::remove(demo() / "data/errs.txt");
+  std::filesystem::create_symlink(victim, demo() / "data/errs.txt");
+  std::filesystem::remove(demo() / "user.cfg");
+  std::filesystem::create_symlink(victim, demo() / "user.cfg");
+  testing_support::makeDemoSet(demo());
+  EXPECT_EQ(readFile(victim), "keep me");
+  EXPECT_FALSE(std::filesystem::is_symlink(demo() / "data/errs.txt"));
+  EXPECT_FALSE(std::filesystem::is_symlink(demo() / "user.cfg"));
+  // A target that is itself a link is refused.
+  testing_support::TempDir other;
+  std::filesystem::create_directory_symlink(outside.path(), other.path() / "link");
+  const auto run = testing_support::runTool({"mkdemo", (other.path() / "link").string()});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside.path()), {}), 1);
+}
+
+TEST(Mkdemo, OnAFullDiskLeavesTheEarlierSetAndNoPartOfTheNewOne) {
+  TempDir dir;
+  testing_support::SmallDisk disk(dir.path() / "disk", 256 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not allowed here; full disk not tried";
+  const auto run = testing_support::runTool({"mkdemo", (dir.path() / "disk/demo").string()});
+  EXPECT_EQ(run.exitStatus, 1) << run.output;
+  EXPECT_NE(run.output.find("nothing changed"), std::string::npos) << run.output;
+  EXPECT_TRUE(testing_support::folderNames(dir.path() / "disk").empty());
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+// What the person sees when a run ends: the final text screen on standard output, as a DOS
+// program's screen stays on the console, and after a failure one line on standard error.
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "platform/ending.h"
+#include "platform/vga.h"
+
+namespace host {
+
+// Whether the run ended on a text screen the program left (the trap, the farewell, the
+// untrapped report), which then goes to standard output.
+bool endsOnTextScreen(const platform::RunEnded& end, const platform::Vga& vga);
+
+// The rows of the text screen as UTF-8 lines: each row without its trailing blanks, and no
+// blank rows at the end.
+std::string textScreenLines(const platform::Vga& vga);
+
+// After the trap or the untrapped report: the code, its message, the DOS file involved (empty:
+// none) and the next step, "blimztool check DIR".
+std::string failureLine(const platform::RunEnded& end, const std::string& dosFile,
+                        const std::filesystem::path& gameDir);
+
+}  // namespace host

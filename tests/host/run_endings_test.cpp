@@ -1,0 +1,306 @@
+// How a run ends for the person and the caller: the final text screen on standard output and
+// a line on standard error after a failure, signals ending a run with every output finished,
+// outputs that cannot be written, unusable host input, and one blimz per game directory.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
+#include "host/end_report.h"
+#include "screens/front_end_game.h"
+#include "support/machine_fixture.h"
+#include "support/run_blimz.h"
+#include "support/small_disk.h"
+#include "support/user_config_files.h"
+
+extern char** environ;
+
+using namespace testing_support;
+
+namespace {
+
+// Starts blimz with the arguments, standard error and output to files in `work`.
+pid_t startBlimz(const TempDir& work, std::vector<std::string> args) {
+  args.insert(args.begin(), BLIMZ_BINARY);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, (work.path() / "stdout.txt").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, (work.path() / "stderr.txt").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+int statusOf(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+uint32_t le32(const std::string& bytes, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i)
+    v = v << 8 | static_cast<uint8_t>(bytes.at(at + static_cast<size_t>(i)));
+  return v;
+}
+
+TEST(TextScreenLines, DropTrailingBlanksAndBlankRowsAndAreUtf8) {
+  platform::Vga vga;
+  vga.setMode(platform::ScreenMode::Text80x25);
+  const std::string row1 = "Some Stupid Error : # 53 ";
+  for (size_t i = 0; i < row1.size(); ++i)
+    vga.cell(0, static_cast<int>(i)).character = static_cast<uint8_t>(row1[i]);
+  vga.cell(2, 0).character = 0xDB;  // a full block
+  vga.cell(2, 1).character = 'x';
+  vga.cell(2, 79).character = 0;  // a NUL shows as a blank
+  EXPECT_EQ(host::textScreenLines(vga), "Some Stupid Error : # 53\n\n\xE2\x96\x88x\n");
+}
+
+TEST(EndingsShown, AnEmptyGameDirectoryShowsTheTrapScreenAndNamesTheFileAndTheCheck) {
+  TempDir game;
+  const BlimzRun run = runBlimz(game.path(), {});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.dump["ending"]["how"], "trap");
+  const int16_t code = run.dump["ending"]["errorCode"].get<int16_t>();
+  const std::string codeText = std::to_string(code);
+  EXPECT_EQ(run.stdoutText.rfind("Some Stupid Error : # " + codeText + "\n", 0), 0u)
+      << run.stdoutText;
+  EXPECT_EQ(run.stdoutText.back(), '\n');
+  EXPECT_EQ(run.stdoutText.find(" \n"), std::string::npos);
+  EXPECT_EQ(run.stdoutText.find("\n\n\n"), std::string::npos);
+  const std::string line =
+      "blimz: error " + codeText + " (" + errorMessage(code) + ") with the file ";
+  EXPECT_NE(run.stderrText.find(line), std::string::npos) << run.stderrText;
+  EXPECT_NE(run.stderrText.find("blimztool check " + game.path().string() + "\n"),
+            std::string::npos)
+      << run.stderrText;
+}
+
+TEST(EndingsShown, TheFarewellReachesStandardOutputAndNothingElseIsSaid) {
+  TempDir game;
+  writeFrontEndGame(game, "AB Z\r\n");
+  game.write("verify.tmp", "abc");
+  const BlimzRun run =
+      runBlimz(game.path(), {"--sb=off"}, "1500 tap Esc\n4000 press Space\n9000 release Space\n");
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.dump["ending"]["how"], "exit");
+  EXPECT_EQ(run.stdoutText, "Until next time...\n");
+  EXPECT_EQ(run.stderrText, "");
+}
+
+TEST(EndingsShown, ATimeLimitShowsNoScreen) {
+  TempDir game;
+  writeFrontEndGame(game, "AB Z\r\n");
+  const BlimzRun run = runBlimz(game.path(), {"--max-seconds", "0.5"});
+  EXPECT_EQ(run.exitStatus, 124);
+  EXPECT_EQ(run.stdoutText, "");
+}
+
+struct SignalCase {
+  const char* name;
+  int signal;
+  int status;
+};
+
+class SignalEnding : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalEnding, EndsAsHostQuitWithEveryOutputFinished) {
+  TempDir game, work;
+  writeFrontEndGame(game, "AB Z\r\n");
+  const auto out = [&](const char* name) { return (work.path() / name).string(); };
+  const pid_t pid = startBlimz(
+      work, {"--headless", "--realtime", "--game-dir", game.path().string(), "--dump-state",
+             out("dump.json"), "--screenshot", out("shot.png"), "--trace-ports", out("trace.txt"),
+             "--capture-audio", out("audio.wav"), "--capture-opl", out("opl.dro")});
+  ASSERT_GT(pid, 0);
+  // Long enough for the start-up screen to make sound and port traffic.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ::kill(pid, GetParam().signal);
+  EXPECT_EQ(statusOf(pid), GetParam().status) << readFile(work.path() / "stderr.txt");
+  const auto dump = nlohmann::json::parse(readFile(work.path() / "dump.json"), nullptr, false);
+  EXPECT_EQ(dump["ending"]["how"], "host-quit");
+  const std::string wav = readFile(work.path() / "audio.wav");
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_EQ(le32(wav, 4), wav.size() - 8);
+  EXPECT_EQ(le32(wav, 40), wav.size() - 44);
+  const std::string dro = readFile(work.path() / "opl.dro");
+  ASSERT_GT(dro.size(), 26u);
+  EXPECT_EQ(dro.substr(0, 8), "DBRAWOPL");
+  EXPECT_GT(le32(dro, 12), 0u);  // the length in milliseconds is filled in
+  const std::string trace = readFile(work.path() / "trace.txt");
+  ASSERT_FALSE(trace.empty());
+  EXPECT_EQ(trace.back(), '\n');
+  EXPECT_EQ(readFile(work.path() / "shot.png").substr(1, 3), "PNG");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalEnding,
+                         ::testing::Values(SignalCase{"interrupt", SIGINT, 130},
+                                           SignalCase{"terminate", SIGTERM, 143},
+                                           SignalCase{"hangUp", SIGHUP, 129}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IncompleteOutput, AnOutputThatCannotBeWrittenIs74WithAReason) {
+  TempDir game;
+  writeFrontEndGame(game, "AB Z\r\n");
+  for (const char* option : {"--trace-ports", "--capture-audio", "--capture-opl", "--screenshot"}) {
+    SCOPED_TRACE(option);
+    game.write("verify.tmp", "abc");
+    const BlimzRun run = runBlimz(game.path(), {option, "/dev/full"}, "1000 end\n");
+    EXPECT_EQ(run.exitStatus, 74);
+    EXPECT_NE(run.stderrText.find("/dev/full"), std::string::npos) << run.stderrText;
+  }
+}
+
+TEST(IncompleteOutput, AFullDiskForTheDumpIs74) {
+  TempDir game, work;
+  SmallDisk disk(work.path() / "disk", 64 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not allowed here; full disk not tried";
+  writeFrontEndGame(game, "AB Z\r\n");
+  disk.fill("filler");
+  game.write("verify.tmp", "abc");
+  const BlimzRun run = runBlimz(
+      game.path(), {"--dump-state", (work.path() / "disk/dump.json").string()}, "1000 end\n");
+  EXPECT_EQ(run.exitStatus, 74);
+  EXPECT_NE(run.stderrText.find("dump.json"), std::string::npos) << run.stderrText;
+}
+
+TEST(HostInput, EveryUnusableNumberOrScriptIsStatus2AndNothingRuns) {
+  TempDir game, work;
+  const auto folder = work.path() / "a folder";
+  std::filesystem::create_directories(folder);
+  std::string overflowing;
+  for (int i = 0; i < 20000; ++i) overflowing += "+999999999999 tap A\n";
+  const auto longScript = work.write("overflow.txt", overflowing);
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;  // a part of the line on standard error
+  };
+  const Case cases[] = {
+      {{"--max-seconds", "inf"}, "--max-seconds"},
+      {{"--max-seconds", "1e308"}, "--max-seconds"},
+      {{"--max-seconds", "nan"}, "--max-seconds"},
+      {{"--max-seconds", "0.0001"}, "--max-seconds"},
+      {{"--max-seconds", "1000000001"}, "--max-seconds"},
+      {{"--exit-wait", "-1"}, "--exit-wait"},
+      {{"--exit-wait", "x"}, "--exit-wait"},
+      {{"--script", folder.string()}, "no readable file"},
+      {{"--script", (work.path() / "missing").string()}, "no readable file"},
+      {{"--script", longScript.string()}, "past 10^9 seconds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.at(1));
+    const BlimzRun run = runBlimz(game.path(), c.args);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_NE(run.stderrText.find(c.reason), std::string::npos) << run.stderrText;
+    EXPECT_TRUE(run.dump.is_null());  // nothing ran, so no dump
+    EXPECT_TRUE(folderNames(game.path()).empty());
+  }
+  for (const char* fine : {"0.001", "1000000000", "2.5"}) {
+    const BlimzRun run = runBlimz(game.path(), {"--max-seconds", fine});
+    EXPECT_NE(run.exitStatus, 2) << fine << run.stderrText;
+    EXPECT_FALSE(run.dump.is_null()) << fine;
+  }
+}
+
+using Names = std::set<std::string>;
+
+TEST(OneInstance, ASecondBlimzOnTheSameDirectoryIsRefusedWhileTheFirstRuns) {
+  TempDir game, work;
+  writeFrontEndGame(game, "AB Z\r\n");
+  std::filesystem::create_directory_symlink(game.path(), work.path() / "link");
+  const Names before = folderNames(game.path());
+  const pid_t first = startBlimz(work, {"--headless", "--realtime", "--game-dir",
+                                        game.path().string(), "--max-seconds", "60"});
+  ASSERT_GT(first, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // The same directory however it is written: through a link, or with . and .. in it.
+  for (const auto& spelling : {work.path() / "link", game.path() / "data" / ".." / "."}) {
+    SCOPED_TRACE(spelling.string());
+    const BlimzRun second = runBlimz(spelling, {"--max-seconds", "1"});
+    EXPECT_EQ(second.exitStatus, 2);
+    EXPECT_NE(second.stderrText.find("another blimz"), std::string::npos) << second.stderrText;
+    EXPECT_TRUE(second.dump.is_null());
+  }
+  ::kill(first, SIGTERM);
+  EXPECT_EQ(statusOf(first), 143);
+  // The lock left nothing in the game directory (the first run took only the intro marker).
+  Names after = folderNames(game.path());
+  after.insert("verify.tmp");
+  EXPECT_EQ(after, before);
+  // It died with its process.
+  EXPECT_EQ(runBlimz(work.path() / "link", {"--max-seconds", "1"}).exitStatus, 0);
+}
+
+TEST(OneInstance, TheStartedGameDoesNotHoldTheLock) {
+  TempDir game, work;
+  writeFrontEndGame(game, "AB Z\r\n");
+  game.write("verify.tmp", "abc");
+  game.write("user.cfg", freshUserConfig());
+  // The stand-in game tries to take the directory's lock itself.
+  const auto program =
+      game.write("MAINGAME.EXE", "#!/bin/sh\nflock -n -x . true\necho $? > " +
+                                     (work.path() / "flock.txt").string() + "\nexit 7\n");
+  ::chmod(program.c_str(), 0755);
+  const BlimzRun run =
+      runBlimz(game.path(), {"--sb=off"}, "3000 press Space\n6000 release Space\n");
+  EXPECT_EQ(run.exitStatus, 7) << run.stderrText;
+  EXPECT_EQ(readFile(work.path() / "flock.txt"), "0\n");
+}
+
+TEST(NoDisplay, IsStatus2NamingHeadless) {
+  TempDir game;
+  game.write("verify.tmp", "abc");
+  BlimzRun run;
+  {
+    // Without --headless, through the same runner as every test run.
+    TempDir work;
+    const pid_t pid = [&] {
+      std::vector<std::string> args = {BLIMZ_BINARY, "--game-dir", game.path().string()};
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      std::vector<std::string> env;
+      for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+            entry.rfind("SDL_VIDEODRIVER=", 0) != 0)
+          env.push_back(entry);
+      }
+      std::vector<char*> envp;
+      for (auto& e : env) envp.push_back(e.data());
+      envp.push_back(nullptr);
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, 2, (work.path() / "stderr.txt").c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      pid_t child = -1;
+      if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+        child = -1;
+      posix_spawn_file_actions_destroy(&actions);
+      return child;
+    }();
+    ASSERT_GT(pid, 0);
+    run.exitStatus = statusOf(pid);
+    run.stderrText = readFile(work.path() / "stderr.txt");
+  }
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_NE(run.stderrText.find("--headless"), std::string::npos) << run.stderrText;
+  EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
+  EXPECT_TRUE(std::filesystem::exists(game.path() / "verify.tmp"));  // nothing ran
+}
+
+}  // namespace
