@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "fm/fm_chip.h"
 #include "fm/instrument_bank.h"
 #include "fm/song_loader.h"
@@ -122,13 +120,10 @@ TEST_F(Sequencing, NewInstrumentGoesToItsChannelsOperators) {
   EXPECT_EQ(sequencer.channelInstrument[7], 9);
 }
 
-// 384.45 as a float times the ratio to the semitone's power, rounded: computed here by
-// repeated multiplication rather than by a power.
-int expectedFNumber(int semitone) {
-  long double f = 384.45f;
-  for (int s = 0; s < semitone; ++s) f *= 1.0594633094L;
-  return static_cast<int>(std::floor(f + 0.5L));
-}
+// The frequency number of each semitone, 384.45 x 1.0594633094 ^ semitone rounded.
+constexpr int kExpectedFNumbers[12] = {384, 407, 432, 457, 484, 513, 544, 576, 610, 647, 685, 726};
+
+int expectedFNumber(int semitone) { return kExpectedFNumbers[semitone]; }
 
 TEST_F(Sequencing, FrequencyNumbersFollowTheSemitoneRatio) {
   for (int s = 0; s < 12; ++s) EXPECT_EQ(fNumber(s), expectedFNumber(s)) << s;
