@@ -1,4 +1,4 @@
-// Port dispatch and the port trace.
+// Port dispatch, the port trace and its observer.
 #include "platform/port_bus.h"
 
 #include <cinttypes>
@@ -13,6 +13,7 @@ uint8_t PortBus::read(uint16_t port, int64_t nowUs) {
   PortDevice* device = devices_[port];
   const uint8_t value = device ? device->readPort(port) : 0xFF;
   if (trace_) std::fprintf(trace_, "%" PRId64 " R %04X %02X\n", nowUs, port, value);
+  if (observer_) observer_->portAccessed(nowUs, false, port, value);
   return value;
 }
 
@@ -23,6 +24,7 @@ int64_t PortBus::answerStableUntil(uint16_t port, int64_t nowUs) const {
 
 void PortBus::write(uint16_t port, uint8_t value, int64_t nowUs) {
   if (trace_) std::fprintf(trace_, "%" PRId64 " W %04X %02X\n", nowUs, port, value);
+  if (observer_) observer_->portAccessed(nowUs, true, port, value);
   if (PortDevice* device = devices_[port]) device->writePort(port, value);
 }
 

@@ -26,10 +26,18 @@ class PortBus {
   int64_t answerStableUntil(uint16_t port, int64_t nowUs) const;
   // Every access, one a line: "<us> <R|W> <port> <value>" (not owned).
   void setTrace(std::FILE* trace) { trace_ = trace; }
+  // Something that sees every access as it happens, a read with the answer it gave.
+  class Observer {
+   public:
+    virtual ~Observer() = default;
+    virtual void portAccessed(int64_t us, bool write, uint16_t port, uint8_t value) = 0;
+  };
+  void setObserver(Observer* observer) { observer_ = observer; }  // not owned; nullptr: none
 
  private:
   std::array<PortDevice*, 65536> devices_{};
   std::FILE* trace_ = nullptr;
+  Observer* observer_ = nullptr;
 };
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "common/error_code.h"
 #include "platform/ending.h"
 #include "platform/machine.h"
+#include "support/port_trace.h"
 #include "support/run_blimz.h"
 
 // The machine's VGA, which the program itself reaches only through the platform calls.
@@ -35,33 +36,21 @@ class MachineTest : public ::testing::Test {
 
   // Port accesses from now on, each as "R 0388 00" (machine time left out).
   void startTrace() {
-    traceFile_ = std::tmpfile();
-    platform::machine().ports.setTrace(traceFile_);
+    stopTrace();
+    recorder_ = std::make_unique<PortRecorder>();
+    platform::machine().ports.setObserver(recorder_.get());
   }
-  std::vector<std::string> traceLines() {
-    std::vector<std::string> lines;
-    if (!traceFile_) return lines;
-    std::fflush(traceFile_);
-    std::rewind(traceFile_);
-    char line[64];
-    while (std::fgets(line, sizeof line, traceFile_)) {
-      std::string s(line);
-      if (!s.empty() && s.back() == '\n') s.pop_back();
-      lines.push_back(s.substr(s.find(' ') + 1));
-    }
-    return lines;
-  }
+  std::vector<std::string> traceLines() const { return recorder_ ? recorder_->lines() : std::vector<std::string>{}; }
   void stopTrace() {
-    if (!traceFile_) return;
-    if (platform::machineExists()) platform::machine().ports.setTrace(nullptr);
-    std::fclose(traceFile_);
-    traceFile_ = nullptr;
+    if (!recorder_) return;
+    if (platform::machineExists()) platform::machine().ports.setObserver(nullptr);
+    recorder_.reset();
   }
 
   TempDir dir;
 
  private:
-  std::FILE* traceFile_ = nullptr;
+  std::unique_ptr<PortRecorder> recorder_;
 };
 
 // The ErrorCode an expression raises, or 0 when it raises none.

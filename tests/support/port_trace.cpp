@@ -1,6 +1,7 @@
 // Port traces read back: the accesses of a trace file, the writes of trace lines.
 #include "support/port_trace.h"
 
+#include <cstdio>
 #include <sstream>
 
 namespace testing_support {
@@ -19,6 +20,16 @@ std::vector<PortAccess> portAccesses(const std::string& traceText) {
     accesses.push_back(a);
   }
   return accesses;
+}
+
+std::vector<std::string> PortRecorder::lines() const {
+  std::vector<std::string> out;
+  for (const PortAccess& a : accesses_) {
+    char line[16];
+    std::snprintf(line, sizeof line, "%c %04X %02X", a.write ? 'W' : 'R', a.port, a.value);
+    out.push_back(line);
+  }
+  return out;
 }
 
 std::vector<std::string> writesOf(const std::vector<std::string>& trace) {
