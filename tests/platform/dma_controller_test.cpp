@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
-#include "support/machine_fixture.h"
+#include "support/device_fixture.h"
 
 using namespace testing_support;
 
@@ -22,7 +22,7 @@ const ChannelPorts kChannels[] = {
     {4, 0x8F, 0xC0, 0xC2, 0xD4, 0xD6, 0xD8, 0xD0}, {5, 0x8B, 0xC4, 0xC6, 0xD4, 0xD6, 0xD8, 0xD0},
     {6, 0x89, 0xC8, 0xCA, 0xD4, 0xD6, 0xD8, 0xD0}, {7, 0x8A, 0xCC, 0xCE, 0xD4, 0xD6, 0xD8, 0xD0}};
 
-class DmaTest : public MachineTest {
+class DmaTest : public DeviceTest {
  protected:
   platform::DmaController& dma() { return platform::machine().dma; }
   void program(const ChannelPorts& c, uint8_t mode, uint8_t page, uint16_t address,

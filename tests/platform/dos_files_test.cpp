@@ -3,13 +3,13 @@
 #include <sys/stat.h>
 
 #include "platform/platform.h"
-#include "support/machine_fixture.h"
+#include "support/device_fixture.h"
 
 using namespace testing_support;
 
 namespace {
 
-class DosFilesTest : public MachineTest {};
+class DosFilesTest : public DeviceTest {};
 
 TEST_F(DosFilesTest, NamesMatchWithoutRegardToCase) {
   dir.write("Sound/Intro.ZTK", "abc");

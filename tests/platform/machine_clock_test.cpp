@@ -3,13 +3,13 @@
 
 #include "platform/machine.h"
 #include "platform/platform.h"
-#include "support/machine_fixture.h"
+#include "support/device_fixture.h"
 
 using namespace testing_support;
 
 namespace {
 
-class MachineClockTest : public MachineTest {};
+class MachineClockTest : public DeviceTest {};
 
 TEST_F(MachineClockTest, EachTickCountsDownTheMotorByteToZero) {
   writeMemoryByte(platform::kMotorCountAddress, 2);

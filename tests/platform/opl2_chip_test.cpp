@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "support/machine_fixture.h"
+#include "support/device_fixture.h"
 
 using namespace testing_support;
 
@@ -132,7 +132,7 @@ TEST_F(ChipAlone, KeepsEveryRegisterWrittenAndReadsFFOnTheDataPort) {
   EXPECT_EQ(chip.readPort(platform::kOplDataPort), 0xFF);
 }
 
-class Opl2OnTheBus : public MachineTest {
+class Opl2OnTheBus : public DeviceTest {
  protected:
   // A register write as programs make it: index, 6 status reads, data, 25 status reads.
   static void writeRegister(uint8_t reg, uint8_t value) {

@@ -9,7 +9,7 @@
 
 #include "platform/machine.h"
 #include "platform/platform.h"
-#include "support/machine_fixture.h"
+#include "support/device_fixture.h"
 
 using namespace testing_support;
 
@@ -97,7 +97,7 @@ class FrameRecorder : public platform::SoundSink {
   std::vector<float> left;
 };
 
-class ChipSound : public MachineTest {
+class ChipSound : public DeviceTest {
  protected:
   void SetUp() override {
     platform::MachineConfig config;

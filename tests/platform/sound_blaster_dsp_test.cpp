@@ -6,15 +6,15 @@
 
 #include "digital/sound_blaster.h"
 #include "platform/platform.h"
+#include "support/device_fixture.h"
 #include "support/frame_capture.h"
-#include "support/machine_fixture.h"
 #include "support/tone.h"
 
 using namespace testing_support;
 
 namespace {
 
-class DspTest : public MachineTest {
+class DspTest : public DeviceTest {
  protected:
   static int64_t now() { return platform::machine().clock.nowUs(); }
   static void waitUs(int64_t us) { platform::machine().clock.waitUntil(now() + us); }

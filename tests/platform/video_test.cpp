@@ -7,13 +7,13 @@
 
 #include "platform/machine.h"
 #include "platform/platform.h"
-#include "support/machine_fixture.h"
+#include "support/device_fixture.h"
 
 namespace {
 
-using testing_support::MachineTest;
+using testing_support::DeviceTest;
 
-class VideoMemoryView : public MachineTest {
+class VideoMemoryView : public DeviceTest {
  protected:
   // Machine time a call took, in video bytes (two a microsecond). Every call here charges an
   // even number, so the clock's carried half microsecond cannot change the figure.
