@@ -115,6 +115,7 @@ struct SignalCase {
   int signal;
   int status;
 };
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 
 class SignalEnding : public ::testing::TestWithParam<SignalCase> {};
 
