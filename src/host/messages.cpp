@@ -5,6 +5,8 @@
 
 namespace host {
 
-void writeHostMessage(const std::string& text) { std::fprintf(stderr, "blimz: %s\n", text.c_str()); }
+void writeHostMessage(const std::string& text) {
+  std::fprintf(stderr, "blimz: %s\n", text.c_str());
+}
 
 }  // namespace host
