@@ -3,44 +3,59 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 DEMO       ?= $(BUILD)/demo
+CONFIGURE  = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build build-asan run test bench fuzz install clean
+.PHONY: deps deps-test build build-run build-asan run test bench fuzz install clean
 
+# The run-time set: what building and running blimz and blimztool need.
 deps:
-	bash scripts/install-deps.sh
+	bash scripts/install-deps.sh run
 
-build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The test set: the run-time set and the test libraries, clang and its tools.
+deps-test:
+	bash scripts/install-deps.sh test
+
+# Everything configured in $(BUILD), with whatever options it was configured with.
+build:
+	$(CONFIGURE) -B $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
 
-build-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBLIMZ_SANITIZE=ON
+# Only the program and its tool. A fresh build directory is configured without the tests,
+# so it needs no test libraries; one that `make test` configured keeps its options.
+build-run: deps
+	@[ -f $(BUILD)/CMakeCache.txt ] || $(CONFIGURE) -B $(BUILD) -DBLIMZ_BUILD_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target blimz blimztool
+
+build-asan: deps-test
+	$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBLIMZ_SANITIZE=ON -DBLIMZ_BUILD_TESTS=ON -DBLIMZ_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # The demo data set is made again whenever the generator is newer than it; the player's
 # user.cfg (written by the options and name entry) survives that.
-$(DEMO)/.made: build
-	@if [ -x $(BUILD)/tools/blimztool ]; then \
-	  if [ ! -f $@ ] || [ $(BUILD)/tools/blimztool -nt $@ ]; then \
-	    rm -f $(BUILD)/user.cfg.kept; \
-	    if [ -f $(DEMO)/user.cfg ]; then cp -p $(DEMO)/user.cfg $(BUILD)/user.cfg.kept; fi; \
-	    rm -rf $(DEMO) && $(BUILD)/tools/blimztool mkdemo $(DEMO) && touch $@ && \
-	    if [ -f $(BUILD)/user.cfg.kept ]; then mv $(BUILD)/user.cfg.kept $(DEMO)/user.cfg; fi; fi; \
-	else mkdir -p $(DEMO); fi
+$(DEMO)/.made: build-run
+	@if [ ! -f $@ ] || [ $(BUILD)/tools/blimztool -nt $@ ]; then \
+	  rm -f $(BUILD)/user.cfg.kept; \
+	  if [ -f $(DEMO)/user.cfg ]; then cp -p $(DEMO)/user.cfg $(BUILD)/user.cfg.kept; fi; \
+	  rm -rf $(DEMO) && $(BUILD)/tools/blimztool mkdemo $(DEMO) && touch $@ && \
+	  if [ -f $(BUILD)/user.cfg.kept ]; then mv $(BUILD)/user.cfg.kept $(DEMO)/user.cfg; fi; fi
 
-run: build $(DEMO)/.made
+run: build-run $(DEMO)/.made
 	$(BUILD)/blimz --game-dir $(DEMO) $(ARGS)
 
-test: build build-asan
+test: deps-test build-asan
+	$(CONFIGURE) -B $(BUILD) -DBLIMZ_BUILD_TESTS=ON -DBLIMZ_WERROR=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: deps-test
+	$(CONFIGURE) -B $(BUILD) -DBLIMZ_BUILD_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS) --target blimz_bench
 	$(BUILD)/blimz_bench
 
 # The user.cfg item reader under libFuzzer (clang); FUZZ_SECONDS bounds the run.
 FUZZ_SECONDS ?= 60
-fuzz:
+fuzz: deps-test
 	mkdir -p $(BUILD)/fuzz/corpus
 	clang++ -std=c++20 -g -O1 -Isrc -fsanitize=fuzzer,address,undefined \
 	  fuzz/user_config_items_fuzz.cpp src/settings/config_items.cpp src/settings/sequential_input.cpp \
@@ -49,7 +64,7 @@ fuzz:
 
 # The programs, manual pages, desktop entry, icons and README under PREFIX (DESTDIR stages).
 PREFIX ?= /usr/local
-install: build
+install: build-run
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
