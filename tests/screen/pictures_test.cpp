@@ -68,8 +68,10 @@ TEST_F(PicturesTest, CaptureRoomIsTheRestOfTheWholeBuffer) {
 
 TEST_F(PicturesTest, CaptureWithACornerOffTheScreenIsRefused) {
   Table<int16_t, 0, 169> buffer;
-  for (const auto& [x1, y1, x2, y2] : std::vector<std::array<int16_t, 4>>{
+  for (const auto& corners : std::vector<std::array<int16_t, 4>>{
            {-1, 0, 3, 3}, {0, -1, 3, 3}, {317, 0, 320, 3}, {0, 197, 3, 200}}) {
+    // Named copies, not a structured binding: clang 14 cannot capture a binding in a lambda.
+    const int16_t x1 = corners[0], y1 = corners[1], x2 = corners[2], y2 = corners[3];
     EXPECT_EQ(errorCodeOf([&] { captureBlock(x1, y1, x2, y2, bytesOf(buffer, 0, 170), 0); }), 5)
         << x1 << "," << y1 << " " << x2 << "," << y2;
   }
