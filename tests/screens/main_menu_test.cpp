@@ -16,8 +16,6 @@ constexpr int kStripTop = 180;
 constexpr int kMarkerColumn = 299;
 constexpr int kLabelTop = 44;
 constexpr int kLabelIdle = -320;
-const char* const kLabels[] = {"PLAY GAME",  "GAME OPTIONS", "RECORDING OPTIONS",
-                               "NAME ENTRY", "HELP!!!",      "QUIT..."};
 
 uint8_t pixel(const std::vector<uint8_t>& screen, int x, int y) {
   return screen.at(static_cast<size_t>(y * 320 + x));
