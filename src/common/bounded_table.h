@@ -6,7 +6,6 @@
 
 #include "common/error_code.h"
 
-
 template <typename T, int Low, int High>
 class Table {
  public:

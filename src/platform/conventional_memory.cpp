@@ -5,7 +5,6 @@
 
 namespace platform {
 
-
 ConventionalMemory::ConventionalMemory() : bytes_(kConventionalMemoryBytes, 0) {}
 
 MemoryBlock ConventionalMemory::allocate(uint32_t lengthBytes) { return allocateFirstFit(lengthBytes, false); }

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 constexpr int kFrameBufferWords = 8010;
 constexpr float kFrameBufferBytes = 16020;  // the per-frame figure of the cache report
 constexpr float kSecondsPerDay = 86400;

@@ -8,7 +8,6 @@
 
 namespace {
 
-
 constexpr int kBlank = ' ';
 constexpr int kComma = ',';
 constexpr int kCarriageReturn = '\r';

@@ -2,7 +2,6 @@
 // prompts, and the key table after the keyboard component is back.
 #include <gtest/gtest.h>
 
-
 #include "screens/front_end_game.h"
 #include "support/port_trace.h"
 #include "support/run_blimz.h"

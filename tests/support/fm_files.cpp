@@ -1,3 +1,4 @@
+// Builders of instrument bank and song files for tests.
 #include "support/fm_files.h"
 
 namespace testing_support {

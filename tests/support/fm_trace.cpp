@@ -1,3 +1,4 @@
+// FM chip register writes read back out of a port trace.
 #include "support/fm_trace.h"
 
 #include <cstdio>
