@@ -50,7 +50,7 @@ std::optional<std::string> applyAll(const std::vector<OptionSetting>& settings,
                                     std::map<std::string, OptionSetting>& winners) {
   for (const OptionSetting& s : settings) {
     const bool fromFile = s.origin != kCommandLine;
-    if (const auto why = applyHostOption(s, options, fromFile))
+    if (auto why = applyHostOption(s, options, fromFile))
       return fromFile ? s.origin + ": " + *why : *why;
     winners[s.name] = s;
   }
@@ -59,7 +59,7 @@ std::optional<std::string> applyAll(const std::vector<OptionSetting>& settings,
 
 // What an option is when nothing sets it, as --print-config shows it.
 std::string defaultText(const std::string& name) {
-  static const std::map<std::string, std::string> defaults = {
+  static const std::map<std::string, std::string> kDefaults = {
       {"game-dir", "."},
       {"headless", "off"},
       {"realtime", "on in a window"},
@@ -87,8 +87,8 @@ std::string defaultText(const std::string& name) {
       {"exact-time", "off"},
       {"game-command", "dosbox -exit {exe} when dosbox is on the PATH"},
   };
-  const auto it = defaults.find(name);
-  return it == defaults.end() ? "none" : it->second;
+  const auto it = kDefaults.find(name);
+  return it == kDefaults.end() ? "none" : it->second;
 }
 
 }  // namespace
@@ -127,25 +127,25 @@ std::optional<std::string> loadHostOptions(const std::vector<std::string>& args,
                                            std::vector<OptionSetting>& inForce) {
   std::vector<OptionSetting> commandLine, user, extra, gameDir;
   std::vector<std::string> programArguments;
-  if (const auto why = splitCommandLine(args, commandLine, programArguments)) return why;
+  if (auto why = splitCommandLine(args, commandLine, programArguments)) return why;
   // --config and the game directory come from the command line, then from what the
   // files before them say.
   HostOptions first;
   std::map<std::string, OptionSetting> unused;
-  if (const auto why = applyAll(commandLine, first, unused)) return why;
+  if (auto why = applyAll(commandLine, first, unused)) return why;
   if (first.help || first.version) {
     options = first;
     options.programArguments = programArguments;
     return std::nullopt;
   }
   if (const auto path = userConfigPath(); !path.empty())
-    if (const auto why = readConfigFile(path, false, user)) return why;
+    if (auto why = readConfigFile(path, false, user)) return why;
   if (!first.configFile.empty())
-    if (const auto why = readConfigFile(first.configFile, true, extra)) return why;
+    if (auto why = readConfigFile(first.configFile, true, extra)) return why;
   HostOptions located;
   for (const auto* layer : {&user, &extra, &commandLine})
-    if (const auto why = applyAll(*layer, located, unused)) return why;
-  if (const auto why = readConfigFile(located.machine.gameDir / kConfigName, false, gameDir))
+    if (auto why = applyAll(*layer, located, unused)) return why;
+  if (auto why = readConfigFile(located.machine.gameDir / kConfigName, false, gameDir))
     return why;
   for (const OptionSetting& s : gameDir)
     if (s.name == "game-dir")
@@ -154,7 +154,7 @@ std::optional<std::string> loadHostOptions(const std::vector<std::string>& args,
   HostOptions result;
   std::map<std::string, OptionSetting> winners;
   for (const auto* layer : {&user, &gameDir, &extra, &commandLine})
-    if (const auto why = applyAll(*layer, result, winners)) return why;
+    if (auto why = applyAll(*layer, result, winners)) return why;
   result.programArguments = programArguments;
   options = result;
   inForce.clear();

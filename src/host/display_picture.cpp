@@ -44,22 +44,22 @@ bool FrameConverter::update(const platform::Vga& vga) {
 }
 
 bool FrameConverter::updateGraphics(const platform::Vga& vga, bool all) {
-  constexpr int w = platform::kScreenWidth, h = platform::kScreenHeight;
+  constexpr int kWidth = platform::kScreenWidth, kHeight = platform::kScreenHeight;
   if (all) {
-    resize(w, h);
-    lastVideo_.assign(vga.videoMemory.begin(), vga.videoMemory.begin() + w * h);
+    resize(kWidth, kHeight);
+    lastVideo_.assign(vga.videoMemory.begin(), vga.videoMemory.begin() + kWidth * kHeight);
   }
   bool any = false;
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* source = &vga.videoMemory[static_cast<size_t>(y) * w];
-    uint8_t* last = &lastVideo_[static_cast<size_t>(y) * w];
-    const bool changed = all || std::memcmp(source, last, w) != 0;
+  for (int y = 0; y < kHeight; ++y) {
+    const uint8_t* source = &vga.videoMemory[static_cast<size_t>(y) * kWidth];
+    uint8_t* last = &lastVideo_[static_cast<size_t>(y) * kWidth];
+    const bool changed = all || std::memcmp(source, last, kWidth) != 0;
     changedRows_[y] = changed;
     if (!changed) continue;
     any = true;
-    std::memcpy(last, source, w);
-    uint32_t* out = &image_.xrgb[static_cast<size_t>(y) * w];
-    for (int x = 0; x < w; ++x) out[x] = palette_[source[x]];
+    std::memcpy(last, source, kWidth);
+    uint32_t* out = &image_.xrgb[static_cast<size_t>(y) * kWidth];
+    for (int x = 0; x < kWidth; ++x) out[x] = palette_[source[x]];
   }
   return any;
 }

@@ -22,7 +22,7 @@ constexpr std::array<uint8_t, 18> kOperatorOffsets = {0x00, 0x01, 0x02, 0x03, 0x
                                                       0x10, 0x11, 0x12, 0x13, 0x14, 0x15};
 
 const std::vector<uint8_t>& codemap() {
-  static const std::vector<uint8_t> map = [] {
+  static const std::vector<uint8_t> kCodemap = [] {
     std::vector<uint8_t> m = {0x01, 0x04, 0x05, 0x08, 0xBD};
     for (uint8_t base : {0x20, 0x40, 0x60, 0x80, 0xE0})
       for (uint8_t op : kOperatorOffsets) m.push_back(static_cast<uint8_t>(base + op));
@@ -31,12 +31,12 @@ const std::vector<uint8_t>& codemap() {
         m.push_back(static_cast<uint8_t>(base + channel));
     return m;
   }();
-  return map;
+  return kCodemap;
 }
 
 // The code of each register; 0xFF: not recorded.
 const std::array<uint8_t, 256>& codeOfRegister() {
-  static const std::array<uint8_t, 256> codes = [] {
+  static const std::array<uint8_t, 256> kCodes = [] {
     std::array<uint8_t, 256> c;
     c.fill(0xFF);
     for (size_t i = 0; i < codemap().size(); ++i) c[codemap()[i]] = static_cast<uint8_t>(i);
@@ -44,7 +44,7 @@ const std::array<uint8_t, 256>& codeOfRegister() {
     for (uint8_t unused : {0x02, 0x03, 0x04, 0x05}) c[unused] = 0xFF;
     return c;
   }();
-  return codes;
+  return kCodes;
 }
 
 std::vector<uint8_t> header(uint32_t pairs, uint32_t lengthMs) {

@@ -280,9 +280,9 @@ std::optional<std::string> splitCommandLine(const std::vector<std::string>& args
 
 std::optional<std::string> parseHostOptions(const std::vector<std::string>& args, HostOptions& o) {
   std::vector<OptionSetting> settings;
-  if (const auto why = splitCommandLine(args, settings, o.programArguments)) return why;
+  if (auto why = splitCommandLine(args, settings, o.programArguments)) return why;
   for (const OptionSetting& setting : settings)
-    if (const auto why = applyHostOption(setting, o, false)) return why;
+    if (auto why = applyHostOption(setting, o, false)) return why;
   return std::nullopt;
 }
 

@@ -152,8 +152,11 @@ LaunchPlan planLaunch(const std::filesystem::path& programFile,
   // The started program runs in the game directory, so every name it is given is absolute.
   plan.directory = std::filesystem::absolute(config.gameDir);
   const std::filesystem::path program = std::filesystem::absolute(programFile);
-  for (const auto& [name, value] : config.environment)
-    plan.environment.push_back(name + "=" + value);
+  for (const auto& [name, value] : config.environment) {
+    std::string entry = name;
+    entry += '=';
+    plan.environment.push_back(entry + value);
+  }
 
   const auto head = firstBytes(program);
   if (!head) cannotStart(program.string() + " cannot be read");

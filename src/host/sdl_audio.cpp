@@ -90,7 +90,7 @@ std::string SdlAudio::open() {
   SDL_AudioSpec have{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (!device_) {
-    const std::string why = std::string("no audio device: ") + SDL_GetError();
+    std::string why = std::string("no audio device: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return why;
   }

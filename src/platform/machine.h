@@ -66,6 +66,8 @@ class HostLink {
 };
 
 class Machine {
+  MachineConfig config_;  // private, and first: the devices are built after it
+
  public:
   explicit Machine(const MachineConfig& config);
   ~Machine();
@@ -74,7 +76,6 @@ class Machine {
 
   const MachineConfig& config() const { return config_; }
 
-  MachineConfig config_;
   MachineClock clock;
   PortBus ports;
   ConventionalMemory memory;

@@ -56,7 +56,7 @@ struct Entry {
 // clear every operator plays a sine whatever its waveform register says, as on an OPL2. The OPL3
 // emulators ignore that bit and play the selected waveform anyway.
 const std::vector<Entry>& entries() {
-  static const std::vector<Entry> list = {
+  static const std::vector<Entry> kEntries = {
       {{"mame", "MAME's YM3812 (OPL2) core"},
        [] {
          return std::make_unique<MonoSynth>(std::make_unique<CEmuopl>(kOplChipRate, true, false));
@@ -72,18 +72,18 @@ const std::vector<Entry>& entries() {
          return std::make_unique<MonoSynth>(std::make_unique<CKemuopl>(kOplChipRate, true, false), true);
        }},
   };
-  return list;
+  return kEntries;
 }
 
 }  // namespace
 
 const std::vector<OplSynthInfo>& oplSynths() {
-  static const std::vector<OplSynthInfo> infos = [] {
+  static const std::vector<OplSynthInfo> kInfos = [] {
     std::vector<OplSynthInfo> v;
     for (const Entry& e : entries()) v.push_back(e.info);
     return v;
   }();
-  return infos;
+  return kInfos;
 }
 
 const std::string& defaultOplSynth() { return entries().front().info.name; }

@@ -38,8 +38,8 @@ Palette buildDefaultPalette() {
 }  // namespace
 
 const Palette& defaultVgaPalette() {
-  static const Palette palette = buildDefaultPalette();
-  return palette;
+  static const Palette kPalette = buildDefaultPalette();
+  return kPalette;
 }
 
 Vga::Vga() { setMode(ScreenMode::Text80x25); }

@@ -93,7 +93,7 @@ std::string enterName() {
     if (key.empty()) continue;
     done = takeKey(entry, key);
   }
-  const std::string result = entry.name;
+  std::string result = entry.name;
   reinstallKeyboardModule();
   return result;
 }
