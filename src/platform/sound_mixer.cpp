@@ -47,14 +47,14 @@ void SoundMixer::mixTo(int64_t end) {
   }
 }
 
-// y[n] = x[n] - x[n-1] + r * y[n-1]: the output's coupling capacitor.
+// y[n] = x[n] - x[n-1] + kPole * y[n-1]: the output's coupling capacitor.
 void SoundMixer::highPass(int count) {
-  static const double r = std::exp(-2 * M_PI * kOutputHighPassHz / kMixRate);
+  static const double kPole = std::exp(-2 * M_PI * kOutputHighPassHz / kMixRate);
   for (int c = 0; c < kMixChannels; ++c) {
     double in1 = lastIn_[c], out1 = lastOut_[c];
     for (int i = 0; i < count; ++i) {
       float& s = mix_[static_cast<size_t>(i) * kMixChannels + c];
-      out1 = s - in1 + r * out1;
+      out1 = s - in1 + kPole * out1;
       in1 = s;
       s = static_cast<float>(out1);
     }
