@@ -53,14 +53,25 @@ bench: deps-test
 	cmake --build $(BUILD) -j $(JOBS) --target blimz_bench
 	$(BUILD)/blimz_bench
 
-# The user.cfg item reader under libFuzzer (clang); FUZZ_SECONDS bounds the run.
+# The readers under libFuzzer (clang): the user.cfg item reader, the input script parser and
+# the game command's word splitter, each for FUZZ_SECONDS; a crash stops the run.
 FUZZ_SECONDS ?= 60
+FUZZ_FLAGS = -std=c++20 -g -O1 -Isrc -fsanitize=fuzzer,address,undefined
 fuzz: deps-test
-	mkdir -p $(BUILD)/fuzz/corpus
-	clang++ -std=c++20 -g -O1 -Isrc -fsanitize=fuzzer,address,undefined \
+	mkdir -p $(BUILD)/fuzz/corpus $(BUILD)/fuzz/input-script $(BUILD)/fuzz/command-words
+	clang++ $(FUZZ_FLAGS) \
 	  fuzz/user_config_items_fuzz.cpp src/settings/config_items.cpp src/settings/sequential_input.cpp \
 	  src/common/error_code.cpp -o $(BUILD)/fuzz/user_config_items_fuzz
+	clang++ $(FUZZ_FLAGS) $$(pkg-config --cflags sdl2) fuzz/input_script_fuzz.cpp \
+	  src/host/input_script.cpp src/host/key_table.cpp $$(pkg-config --libs sdl2) \
+	  -o $(BUILD)/fuzz/input_script_fuzz
+	clang++ $(FUZZ_FLAGS) fuzz/command_words_fuzz.cpp src/host/command_words.cpp \
+	  -o $(BUILD)/fuzz/command_words_fuzz
 	$(BUILD)/fuzz/user_config_items_fuzz -max_total_time=$(FUZZ_SECONDS) $(BUILD)/fuzz/corpus fuzz/seeds
+	$(BUILD)/fuzz/input_script_fuzz -max_total_time=$(FUZZ_SECONDS) $(BUILD)/fuzz/input-script \
+	  fuzz/seeds-input-script
+	$(BUILD)/fuzz/command_words_fuzz -max_total_time=$(FUZZ_SECONDS) $(BUILD)/fuzz/command-words \
+	  fuzz/seeds-command-words
 
 # The programs, manual pages, desktop entry, icons and README under PREFIX (DESTDIR stages).
 PREFIX ?= /usr/local

@@ -1,5 +1,6 @@
 // libFuzzer target: any bytes as user.cfg through the item reader, as readUserConfig reads them.
-// Build and run with `make fuzz` (clang); only ErrorCode 6 and 62 may come out.
+// Build and run with `make fuzz` (clang); only ErrorCode 6, 7 (an item past 32,767
+// characters) and 62 may come out.
 #include <cstdlib>
 #include <string_view>
 
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   } catch (const ErrorCode& failure) {
-    if (failure.code != 6 && failure.code != 62) std::abort();
+    if (failure.code != 6 && failure.code != 7 && failure.code != 62) std::abort();
   }
   return 0;
 }

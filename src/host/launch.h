@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/command_words.h"
 #include "platform/program_control.h"
 
 namespace host {
@@ -19,11 +20,6 @@ struct LaunchPlan {
   std::vector<std::string> environment;  // NAME=value
   std::filesystem::path program;         // empty: the first argument, an absolute path
 };
-
-// The words of a host command line, quoted as a shell would quote them (blanks separate,
-// '...', "..." and backslash), but with no expansion of any kind. Nothing for an empty
-// command or an open quote.
-std::optional<std::vector<std::string>> splitCommandWords(const std::string& command);
 
 // The host file that a command word names, made absolute: itself when it holds a '/', else
 // the first executable of that name on PATH (relative entries from the current directory).
