@@ -53,25 +53,16 @@ bench: deps-test
 	cmake --build $(BUILD) -j $(JOBS) --target blimz_bench
 	$(BUILD)/blimz_bench
 
-# The readers under libFuzzer (clang): the user.cfg item reader, the input script parser and
-# the game command's word splitter, each for FUZZ_SECONDS; a crash stops the run.
+# Every fuzz target of fuzz/ under libFuzzer (clang), FUZZ_SECONDS each, in its own build
+# (-O1: quicker to build, as quick to run); the normal build's blimztool makes the seeds.
+FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_FLAGS = -std=c++20 -g -O1 -Isrc -fsanitize=fuzzer,address,undefined
-fuzz: deps-test
-	mkdir -p $(BUILD)/fuzz/corpus $(BUILD)/fuzz/input-script $(BUILD)/fuzz/command-words
-	clang++ $(FUZZ_FLAGS) \
-	  fuzz/user_config_items_fuzz.cpp src/settings/config_items.cpp src/settings/sequential_input.cpp \
-	  src/common/error_code.cpp -o $(BUILD)/fuzz/user_config_items_fuzz
-	clang++ $(FUZZ_FLAGS) $$(pkg-config --cflags sdl2) fuzz/input_script_fuzz.cpp \
-	  src/host/input_script.cpp src/host/key_table.cpp $$(pkg-config --libs sdl2) \
-	  -o $(BUILD)/fuzz/input_script_fuzz
-	clang++ $(FUZZ_FLAGS) fuzz/command_words_fuzz.cpp src/host/command_words.cpp \
-	  -o $(BUILD)/fuzz/command_words_fuzz
-	$(BUILD)/fuzz/user_config_items_fuzz -max_total_time=$(FUZZ_SECONDS) $(BUILD)/fuzz/corpus fuzz/seeds
-	$(BUILD)/fuzz/input_script_fuzz -max_total_time=$(FUZZ_SECONDS) $(BUILD)/fuzz/input-script \
-	  fuzz/seeds-input-script
-	$(BUILD)/fuzz/command_words_fuzz -max_total_time=$(FUZZ_SECONDS) $(BUILD)/fuzz/command-words \
-	  fuzz/seeds-command-words
+fuzz: deps-test build-run
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DBLIMZ_BUILD_FUZZ=ON \
+	  -DBLIMZ_BUILD_TESTS=OFF -DBLIMZ_BUILD_TOOLS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target blimz_fuzz
+	scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(BUILD)/tools/blimztool
 
 # The programs, manual pages, desktop entry, icons and README under PREFIX (DESTDIR stages).
 PREFIX ?= /usr/local
@@ -79,4 +70,4 @@ install: build-run
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -118,18 +118,6 @@ std::string readLine(SequentialInput& input) {
   return line;
 }
 
-void readErrorTexts() {
-  const int16_t file = openTextRead(kErrorTextFile);
-  SequentialInput input = SequentialInput::ofFile(file);
-  try {
-    for (int line = 1; line <= kErrorTextLines; ++line) errorTexts[line] = readLine(input);
-  } catch (const ErrorCode&) {
-    closeFile(file);
-    throw;
-  }
-  closeFile(file);
-}
-
 void setMenuItems() {
   const char* const labels[] = {"Play game",  "Game options", "Recording options",
                                 "Name entry", "Help!!!",      "Quit..."};
@@ -142,6 +130,18 @@ void setMenuItems() {
 }
 
 }  // namespace
+
+void readErrorTexts() {
+  const int16_t file = openTextRead(kErrorTextFile);
+  SequentialInput input = SequentialInput::ofFile(file);
+  try {
+    for (int line = 1; line <= kErrorTextLines; ++line) errorTexts[line] = readLine(input);
+  } catch (const ErrorCode&) {
+    closeFile(file);
+    throw;
+  }
+  closeFile(file);
+}
 
 void runStartupScreen() {
   restoreTextScreen();

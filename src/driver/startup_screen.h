@@ -12,5 +12,7 @@ extern ErrorTexts errorTexts;
 extern MenuItems menuItems;
 
 void runStartupScreen();
+// Lines 1..80 of data\errs.txt into errorTexts; 5 when the file ends before line 80 starts.
+void readErrorTexts();
 
 void resetStartupScreen();

@@ -67,21 +67,6 @@ void loadMenuScreen() {
   playSample("blimztob.snd", kJingleTimeConstant);
 }
 
-// The byte count taken is the low 16 bits of the file length; a count that is negative as a
-// 16-bit number is an illegal read, so files of 32768..65535 bytes fail here with 5.
-int16_t fillScrollText() {
-  const int16_t file = openTextRead("data\\scroll.txt");
-  const auto scrollLength = static_cast<int16_t>(fileLength(file) & 0xFFFF);
-  if (scrollLength < 0) raiseError(kIllegalFunctionCall);
-  std::vector<uint8_t> bytes(static_cast<size_t>(scrollLength));
-  const int32_t got = readFileBytes(file, bytes.data(), scrollLength);
-  closeFile(file);
-  bytes.resize(std::min(static_cast<size_t>(std::max(0, got)), kScrollTextLength));
-  scrollText.assign(bytes.begin(), bytes.end());
-  scrollText.resize(kScrollTextLength, kBlank);
-  return scrollLength;
-}
-
 // The marker line, which stays visible on the title, captured as the 1 x 17 marker column.
 void captureMarker(ByteBuffer marker) {
   drawLine(0, 0, 0, kMarkerHeight - 1, kMarkerColour);
@@ -192,6 +177,21 @@ void carryOutChoice(int16_t selectedItem) {
 }
 
 }  // namespace
+
+// The byte count taken is the low 16 bits of the file length; a count that is negative as a
+// 16-bit number is an illegal read, so files of 32768..65535 bytes fail here with 5.
+int16_t fillScrollText() {
+  const int16_t file = openTextRead("data\\scroll.txt");
+  const auto scrollLength = static_cast<int16_t>(fileLength(file) & 0xFFFF);
+  if (scrollLength < 0) raiseError(kIllegalFunctionCall);
+  std::vector<uint8_t> bytes(static_cast<size_t>(scrollLength));
+  const int32_t got = readFileBytes(file, bytes.data(), scrollLength);
+  closeFile(file);
+  bytes.resize(std::min(static_cast<size_t>(std::max(0, got)), kScrollTextLength));
+  scrollText.assign(bytes.begin(), bytes.end());
+  scrollText.resize(kScrollTextLength, kBlank);
+  return scrollLength;
+}
 
 void runMainMenu() {
   MainMenuState& state = mainMenuState;

@@ -19,6 +19,8 @@ struct MainMenuState {
 extern MainMenuState mainMenuState;
 
 void runMainMenu();
+// scrollText refilled from data\scroll.txt; returns the low 16 bits of the file's length.
+int16_t fillScrollText();
 void showRecordingOptions();
 
 void resetMainMenu();

@@ -47,10 +47,22 @@ void readItems(ConfigItemReader& items) {
 
 std::string numberLine(int32_t value) { return consoleNumber(value) + kLineEnd; }
 
+// A name that would not read back as itself (a comma or carriage return in it, a blank at
+// either end, a double quote first) goes in double quotes, which the reader takes as they
+// stand; every other name is written byte for byte. A name that needs quotes and holds a
+// double quote has no such form and is written as it is.
+std::string nameLine(const std::string& name) {
+  const bool readsBack =
+      name.find_first_of(",\r") == std::string::npos &&
+      (name.empty() || (name.front() != ' ' && name.front() != '"' && name.back() != ' '));
+  if (readsBack || name.find('"') != std::string::npos) return name + kLineEnd;
+  return '"' + name + '"' + kLineEnd;
+}
+
 std::string userConfigText() {
   const auto& s = playerSettings;
   const auto& sb = soundBlasterConfig;
-  std::string text = s.playerName + kLineEnd;
+  std::string text = nameLine(s.playerName);
   for (const int32_t value :
        {int32_t{s.option1}, int32_t{s.option2}, int32_t{s.option3}, int32_t{s.option4},
         int32_t{s.option5}, int32_t{s.option6}, int32_t{s.option7}, int32_t{s.option8},

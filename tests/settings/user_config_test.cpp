@@ -326,6 +326,41 @@ TEST_F(UserConfigFile, RoundTripTradesOption10AndOption11Only) {
   EXPECT_EQ(currentFields(), f);
 }
 
+// Names that would not read back unquoted are written in quotes and come back whole; the
+// others are written byte for byte.
+struct NameImage {
+  const char* name;
+  std::string playerName;
+  std::string line1;
+};
+void PrintTo(const NameImage& c, std::ostream* os) { *os << c.name; }
+
+class WrittenName : public MachineTest, public ::testing::WithParamInterface<NameImage> {};
+
+TEST_P(WrittenName, ReadsBackAsItWasWritten) {
+  Fields f = keptFields();
+  f.name = GetParam().playerName;
+  setFields(f);
+  writeUserConfig();
+  EXPECT_EQ(readFile(dir.path() / "user.cfg").substr(0, GetParam().line1.size() + 2),
+            GetParam().line1 + "\r\n");
+  setFields(Fields{"other", {}});
+  readUserConfig();
+  std::swap(f.numbers[9], f.numbers[10]);
+  EXPECT_EQ(currentFields(), f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, WrittenName,
+                         ::testing::Values(NameImage{"plain", "Player One", "Player One"},
+                                           NameImage{"empty", "", ""},
+                                           NameImage{"quoteInside", "Al \"B\"", "Al \"B\""},
+                                           NameImage{"comma", "Bob,Smith", "\"Bob,Smith\""},
+                                           NameImage{"leadingBlanks", "  Lead", "\"  Lead\""},
+                                           NameImage{"trailingBlanks", "Trail  ", "\"Trail  \""},
+                                           NameImage{"blanksOnly", "   ", "\"   \""},
+                                           NameImage{"carriageReturn", "A\rB", "\"A\rB\""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(UserConfigFile, ReplacesALongerFile) {
   dir.write("USER.CFG", std::string(5000, 'x'));
   Fields zero{"", {}};
