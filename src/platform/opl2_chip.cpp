@@ -104,16 +104,28 @@ uint8_t Opl2Chip::status() {
 // Chip sample n sounds at n / kOplChipRate s: the ones before mix frame `frame` are due.
 void Opl2Chip::takeInputTo(int64_t frame) {
   if (!synth_) return;
+  followListeners();
   const int64_t due = frame * kOplChipRate / kMixRate;
   if (due <= chipSamplesDone_) return;
   const int count = static_cast<int>(due - chipSamplesDone_);
   chipSamples_.resize(static_cast<size_t>(count));
   synth_->render(chipSamples_.data(), count);
+  chipSamplesDone_ = due;
+  if (!heard_) return;
   chipInput_.resize(chipSamples_.size());
   for (size_t i = 0; i < chipSamples_.size(); ++i) chipInput_[i] = chipSamples_[i] * kSampleScale;
   resampler_->process(chipInput_.data(), count, converted_);
-  chipSamplesDone_ = due;
   dropMixedFrames();
+}
+
+// When the mix gains or loses its last listener the conversion starts again from rest at the
+// next chip sample, so nothing converted before the deaf stretch is heard after it.
+void Opl2Chip::followListeners() {
+  if (heard_ == mixer_.heard()) return;
+  heard_ = mixer_.heard();
+  converted_.clear();
+  convertedFirst_ = chipSamplesDone_ * kMixRate / kOplChipRate;
+  resampler_->restart();
 }
 
 // No register write comes after the end, so the chip plays on as it stands.

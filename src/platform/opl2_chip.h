@@ -85,6 +85,7 @@ class Opl2Chip : public PortDevice, public SoundSource {
   void catchUp(Timer& timer, uint8_t preset);
   void catchUpTimers();
   void dropMixedFrames();
+  void followListeners();
   void setTimer(Timer& timer, uint8_t preset, bool start, bool masked);
   void writeTimerControl(uint8_t value);
   uint8_t status();
@@ -107,6 +108,7 @@ class Opl2Chip : public PortDevice, public SoundSource {
   std::vector<float> converted_;
   int64_t convertedFirst_ = 0;
   int64_t mixedTo_ = 0;
+  bool heard_ = true;  // unheard, the emulator still runs (its envelopes move) unconverted
 };
 
 }  // namespace platform

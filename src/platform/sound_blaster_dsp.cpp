@@ -262,6 +262,7 @@ void SoundBlasterDsp::padInputFrom(int64_t frame) {
 // Every DAC sample due before mix frame `frame`: the transfer moves on to it (when
 // `takeBytes`), and the level it leaves, at the master volume, goes to the conversion.
 void SoundBlasterDsp::playSamplesTo(int64_t frame, bool takeBytes) {
+  followListeners();
   Output& o = output_;
   if (!o.running) return;
   const int64_t lastFrameScaled = (frame - 1) * int64_t{1000000};
@@ -277,13 +278,30 @@ void SoundBlasterDsp::playSamplesTo(int64_t frame, bool takeBytes) {
       o.resampler->setInputRate(1000000, o.periodUs);
     }
     const float sample = (transfer_.level - kZeroLevel) / 128.0f;
-    o.input.push_back(sample * left);
-    o.input.push_back(sample * right);
+    if (o.heard) {
+      o.input.push_back(sample * left);
+      o.input.push_back(sample * right);
+    }
     o.silentSamples = sample == 0.0f && !transfer_.running ? o.silentSamples + 1 : 0;
     o.nextSampleScaled += o.periodUs * kMixRate;
     if (o.silentSamples >= kOutputTailSamples) o.running = false;
   }
   convertInput();
+}
+
+// When the mix gains or loses its last listener, the conversion and the low-pass start again
+// from rest at the next DAC sample: nothing from before the deaf stretch is heard after it.
+void SoundBlasterDsp::followListeners() {
+  Output& o = output_;
+  if (o.heard == mixerBus_.heard()) return;
+  o.heard = mixerBus_.heard();
+  o.input.clear();
+  o.converted.clear();
+  o.convertedFirst = o.nextSampleScaled / 1000000;
+  if (o.resampler) {
+    o.resampler->restart();
+    for (Biquad& q : o.lowPass) q = Biquad::butterworthLowPass(kDspOutputLowPassHz, kMixRate);
+  }
 }
 
 void SoundBlasterDsp::convertInput() {

@@ -110,6 +110,7 @@ class SoundBlasterDsp : public PortDevice, public SoundSource {
   void startOutput();
   void playSamplesTo(int64_t frame, bool takeBytes);
   void convertInput();
+  void followListeners();
   void dropMixedFrames();
 
   uint16_t base_;
@@ -145,6 +146,7 @@ class SoundBlasterDsp : public PortDevice, public SoundSource {
     int64_t convertedFirst = 0;
     int64_t mixedTo = 0;
     Biquad lowPass[kMixChannels];
+    bool heard = true;  // unheard, the samples still take their time but are not converted
   };
   Output output_;
   int64_t inputFrame_ = 0;

@@ -14,6 +14,13 @@ void SoundMixer::removeSource(SoundSource* source) {
   sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
 }
 
+void SoundMixer::addSink(SoundSink* sink) {
+  if (sinks_.empty()) {
+    for (int c = 0; c < kMixChannels; ++c) lastIn_[c] = lastOut_[c] = 0.0;
+  }
+  sinks_.push_back(sink);
+}
+
 void SoundMixer::removeSink(SoundSink* sink) {
   sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), sink), sinks_.end());
 }
@@ -37,6 +44,8 @@ void SoundMixer::finishAt(int64_t nowUs) {
 }
 
 void SoundMixer::mixTo(int64_t end) {
+  // Nobody hears these frames: their time passes and nothing is rendered.
+  if (!heard()) done_ = std::max(done_, end);
   while (done_ < end) {
     const int count = static_cast<int>(std::min<int64_t>(end - done_, kMaxChunkFrames));
     mix_.assign(static_cast<size_t>(count) * kMixChannels, 0.0f);
@@ -64,8 +73,6 @@ void SoundMixer::highPass(int count) {
 }
 
 void SoundMixer::handToSinks(int count) {
-  // With nobody listening the conversion, most of the cost, is left out.
-  if (sinks_.empty()) return;
   out_.resize(mix_.size());
   for (size_t i = 0; i < mix_.size(); ++i)
     out_[i] = static_cast<int16_t>(std::lrint(std::clamp(mix_[i], -1.0f, 1.0f) * 32767.0f));

@@ -31,7 +31,10 @@ class SoundSource {
   // state, without touching the machine, so the last frames can be mixed.
   virtual void padInputFrom(int64_t frame) = 0;
   // Adds `count` frames starting at frame `first`, interleaved left/right, into `mix`. The
-  // input is known up to first + count + kMixLatencyFrames (or padded, at the end).
+  // input is known up to first + count + kMixLatencyFrames (or padded, at the end). Called
+  // only while someone listens (SoundMixer::heard()); a source that sees the mixer unheard
+  // keeps its machine state moving but converts nothing, and starts its conversion afresh,
+  // from rest, when it is heard again.
   virtual void mixInto(float* mix, int64_t first, int count) = 0;
 };
 
@@ -48,8 +51,11 @@ class SoundMixer {
   // A sink hears the mix from the next frame handed on: kMixLatencyFrames before the
   // machine's present, so that a recording stopped mid-run, which misses as many at its end,
   // still holds as many frames as machine time passed between its start and its stop.
-  void addSink(SoundSink* sink) { sinks_.push_back(sink); }
+  // With no sink, nothing is mixed or filtered. The first sink finds the output high-pass at
+  // rest, and the frames whose input came in unheard are silent to it.
+  void addSink(SoundSink* sink);
   void removeSink(SoundSink* sink);
+  bool heard() const { return !sinks_.empty(); }
   // Takes in every frame due by machine time `nowUs` and hands the sinks what is complete.
   void advanceTo(int64_t nowUs);
   // Renders everything up to `nowUs` to the sinks, the last kMixLatencyFrames included: for the
