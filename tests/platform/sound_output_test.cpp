@@ -192,3 +192,48 @@ TEST_F(SoundOutput, ALowRateToneKeepsPitchAndLevelWithItsImagesFarBelow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A listener that comes after a stretch nobody heard finds the conversion and the filters at
+// rest: nothing held from before the stretch reaches it.
+TEST_F(SoundOutput, AListenerAfterADeafStretchHearsNothingStale) {
+  constexpr int kSamples = 20000;  // about 0.9 s at tc 0xD3, 23 kHz
+  for (int i = 0; i < kSamples; ++i) platform::machine().memory.write(0x40000 + i, 0xF0);
+  for (const auto& [port, value] :
+       std::vector<std::pair<uint16_t, uint8_t>>{{0x0A, 0x05},
+                                                 {0x0C, 0},
+                                                 {0x0B, 0x49},
+                                                 {0x02, 0},
+                                                 {0x02, 0},
+                                                 {0x83, 4},
+                                                 {0x03, (kSamples - 1) & 0xFF},
+                                                 {0x03, (kSamples - 1) >> 8},
+                                                 {0x0A, 0x01},
+                                                 {0x224, 0x22},
+                                                 {0x225, 0xFF}})
+    writePort(port, value);
+  for (const uint8_t b : {0xD1, 0x40, 0xD3, 0x14, (kSamples - 1) & 0xFF, (kSamples - 1) >> 8}) {
+    while (readPort(0x22C) & 0x80) {
+    }
+    writePort(0x22C, static_cast<uint8_t>(b));
+  }
+  const int64_t startUs = now();
+  // Heard for a while, then nobody listens while the held level plays on and ends.
+  runOnTo(startUs + 300000);
+  ASSERT_GT(peakOf(recorder.left, frameAt(startUs) + 4800, frameAt(startUs) + 9600), 0.1f);
+  platform::machine().mixer.removeSink(&recorder);
+  runOnTo(startUs + 3000000);
+  ASSERT_FALSE(platform::machine().soundBlaster.transferRunning());
+
+  FloatRecorder later;
+  platform::machine().mixer.addSink(&later);
+  const int64_t heardFromUs = now();
+  runTo(heardFromUs + 1000000);
+  // A second's frames, every one of them silent.
+  ASSERT_GE(later.left.size(), size_t(platform::kMixRate));
+  EXPECT_EQ(peakOf(later.left, 0, int64_t(later.left.size())), 0.0f);
+  platform::machine().mixer.removeSink(&later);
+}
+
+}  // namespace
