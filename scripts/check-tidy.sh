@@ -10,7 +10,7 @@ if [ ! -f "$build/compile_commands.json" ]; then
 fi
 mapfile -t files < <(git ls-files 'src/*.cpp')
 status=0
-output=$(run-clang-tidy -quiet -p "$build" -j "${JOBS:-$(nproc)}" "${files[@]}" 2>&1) || status=$?
+output=$(run-clang-tidy -quiet -extra-arg=-Wno-unknown-warning-option -p "$build" -j "${JOBS:-$(nproc)}" "${files[@]}" 2>&1) || status=$?
 # Only the findings, not the per-file commands and counts of suppressed warnings.
 grep -v -E '^(clang-tidy|Suppressed|Use -header-filter|[0-9]+ warnings? (generated|treated))' \
   <<<"$output" || true

@@ -18,7 +18,7 @@ xvfb=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -1 "$work/display") SDL_AUDIODRIVER=dummy
 
-LSAN_OPTIONS="suppressions=$(dirname "$0")/window_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
 "$blimz" --game-dir "$work/demo" --sb=off --time-of-day 10:00:00 --max-seconds 60 \
   --record-script "$work/session.txt" --dump-state "$work/window.json" -skip7 &
 run=$!
