@@ -21,12 +21,14 @@ void convertEach(benchmark::State& state, platform::ScreenMode mode, int firstRo
       }
     }
   }
+  host::VgaPicture pictures[2];
+  for (int k = 0; k < 2; ++k) host::copyPicture(frames[k], pictures[k]);
   host::FrameConverter converter;
-  converter.update(frames[0]);
+  converter.update(pictures[0]);
   int k = 0;
   for (auto _ : state) {
     k ^= 1;
-    benchmark::DoNotOptimize(converter.update(frames[k]));
+    benchmark::DoNotOptimize(converter.update(pictures[k]));
   }
 }
 

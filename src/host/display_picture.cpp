@@ -22,9 +22,9 @@ void FrameConverter::resize(int width, int height) {
   changedRows_.assign(static_cast<size_t>(height), 1);
 }
 
-bool FrameConverter::update(const platform::Vga& vga) {
-  bool all = !valid_ || vga.mode() != mode_;
-  mode_ = vga.mode();
+bool FrameConverter::update(const VgaPicture& vga) {
+  bool all = !valid_ || vga.mode != mode_;
+  mode_ = vga.mode;
   valid_ = true;
   // A new palette recolours every pixel.
   all = palette_.update(vga.dac) || all;
@@ -43,15 +43,15 @@ bool FrameConverter::update(const platform::Vga& vga) {
   return false;
 }
 
-bool FrameConverter::updateGraphics(const platform::Vga& vga, bool all) {
+bool FrameConverter::updateGraphics(const VgaPicture& vga, bool all) {
   constexpr int kWidth = platform::kScreenWidth, kHeight = platform::kScreenHeight;
   if (all) {
     resize(kWidth, kHeight);
-    lastVideo_.assign(vga.videoMemory.begin(), vga.videoMemory.begin() + kWidth * kHeight);
+    lastVideo_.assign(vga.pixels.begin(), vga.pixels.begin() + kWidth * kHeight);
   }
   bool any = false;
   for (int y = 0; y < kHeight; ++y) {
-    const uint8_t* source = &vga.videoMemory[static_cast<size_t>(y) * kWidth];
+    const uint8_t* source = &vga.pixels[static_cast<size_t>(y) * kWidth];
     uint8_t* last = &lastVideo_[static_cast<size_t>(y) * kWidth];
     const bool changed = all || std::memcmp(source, last, kWidth) != 0;
     changedRows_[y] = changed;
@@ -64,7 +64,7 @@ bool FrameConverter::updateGraphics(const platform::Vga& vga, bool all) {
   return any;
 }
 
-bool FrameConverter::updateText(const platform::Vga& vga, bool all) {
+bool FrameConverter::updateText(const VgaPicture& vga, bool all) {
   if (all) {
     resize(kTextWidth, kTextHeight);
     lastText_.assign(vga.text.begin(), vga.text.end());
@@ -84,7 +84,7 @@ bool FrameConverter::updateText(const platform::Vga& vga, bool all) {
   return any;
 }
 
-void FrameConverter::drawTextRow(const platform::Vga& vga, int textRow) {
+void FrameConverter::drawTextRow(const VgaPicture& vga, int textRow) {
   for (int column = 0; column < platform::kTextColumns; ++column) {
     const platform::TextCell& cell = vga.text[textRow * platform::kTextColumns + column];
     const uint32_t fg = palette_[cell.attribute & 0x0F];
@@ -116,6 +116,12 @@ Picture pictureOf(const FrameImage& image) {
 }
 
 void renderPicture(const platform::Vga& vga, Picture& out) {
+  VgaPicture picture;
+  copyPicture(vga, picture);
+  renderPicture(picture, out);
+}
+
+void renderPicture(const VgaPicture& vga, Picture& out) {
   FrameConverter converter;
   converter.update(vga);
   out = pictureOf(converter.image());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/palette_lookup.h"
+#include "host/picture_exchange.h"
 #include "platform/vga.h"
 
 namespace host {
@@ -27,7 +28,7 @@ struct FrameImage {
 class FrameConverter {
  public:
   // Converts what changed since the last call; true when any row changed.
-  bool update(const platform::Vga& vga);
+  bool update(const VgaPicture& vga);
   // The next update converts everything (after a mode switch of the window, say).
   void invalidate() { valid_ = false; }
   const FrameImage& image() const { return image_; }
@@ -36,9 +37,9 @@ class FrameConverter {
 
  private:
   void resize(int width, int height);
-  bool updateGraphics(const platform::Vga& vga, bool all);
-  bool updateText(const platform::Vga& vga, bool all);
-  void drawTextRow(const platform::Vga& vga, int textRow);
+  bool updateGraphics(const VgaPicture& vga, bool all);
+  bool updateText(const VgaPicture& vga, bool all);
+  void drawTextRow(const VgaPicture& vga, int textRow);
 
   FrameImage image_;
   std::vector<uint8_t> changedRows_;
@@ -52,5 +53,6 @@ class FrameConverter {
 // The whole picture as 8-bit RGB, for a screenshot.
 Picture pictureOf(const FrameImage& image);
 void renderPicture(const platform::Vga& vga, Picture& out);
+void renderPicture(const VgaPicture& vga, Picture& out);
 
 }  // namespace host

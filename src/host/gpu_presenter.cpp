@@ -148,8 +148,9 @@ bool softwareGlOnThisDisplay() { return probeGl() == GlKind::Software; }
 std::unique_ptr<Presenter> makePresenter(SDL_Window* window, Renderer renderer,
                                          const PresenterSettings& settings, std::string& why) {
   if (renderer != Renderer::Software) {
-    SDL_Renderer* sdlRenderer =
-        SDL_CreateRenderer(window, -1, renderer == Renderer::Auto ? SDL_RENDERER_ACCELERATED : 0);
+    Uint32 flags = renderer == Renderer::Auto ? SDL_RENDERER_ACCELERATED : 0;
+    if (settings.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, flags);
     if (sdlRenderer && (renderer == Renderer::Gpu || !emulatedOnCpu(sdlRenderer)))
       return std::make_unique<GpuPresenter>(sdlRenderer, settings);
     if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);

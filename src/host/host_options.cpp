@@ -172,6 +172,7 @@ OptionTable optionTable(HostOptions& o) {
          return true;
        }},
       {"--aspect", [&](const std::string& v) { return parseOnOff(v, o.aspect); }},
+      {"--vsync", [&](const std::string& v) { return parseOnOff(v, o.vsync); }},
       {"--scaling",
        [&](const std::string& v) {
          const std::map<std::string, Scaling> names = {
@@ -329,6 +330,8 @@ with "--" are the program's own command line (for example -SKIP7 or -NOSOUND).
   --renderer=auto|gpu|software
                           how the window is drawn; auto takes software when the GPU path
                           would be emulated on the CPU
+  --vsync=on|off          present in step with the display (default on); the machine
+                          never waits for the display
   --capture-dir DIR       where hotkey screenshots and recordings go (default
                           $XDG_DATA_HOME/blimz/captures)
   --exit-wait SECONDS     in a window, how long the final screen of a failure stays up

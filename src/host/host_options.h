@@ -34,6 +34,7 @@ struct HostOptions {
   bool aspect = true;
   Scaling scaling = Scaling::Sharp;
   Renderer renderer = Renderer::Auto;
+  bool vsync = true;
   std::string captureDir;  // empty: the default under the user's data folder
   std::string configFile;
   bool printConfig = false;

@@ -27,6 +27,7 @@ class Presenter {
 struct PresenterSettings {
   Scaling scaling = Scaling::Sharp;
   bool aspect = true;  // the picture shown at 4:3
+  bool vsync = true;   // the GPU path presents in step with the display
 };
 
 // The picture's shape as shown: 4:3 with aspect correction, else its own pixel count's.

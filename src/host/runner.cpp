@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "driver/program_driver.h"
 #include "host/config_files.h"
@@ -23,6 +24,7 @@
 #include "host/instance_lock.h"
 #include "host/key_input.h"
 #include "host/launch.h"
+#include "host/machine_link.h"
 #include "host/messages.h"
 #include "host/run_outputs.h"
 #include "host/script_recorder.h"
@@ -250,9 +252,14 @@ void reportEnding(const platform::RunEnded& end, const std::string& screenText,
   if (isFailure(end)) writeHostMessage(failureLine(end, dosFile, gameDir));
 }
 
-// The window and the audio device of a windowed run.
+// The window and the audio device of a windowed run, and the two threads' mailboxes. The audio
+// queue is fed on the machine thread, where the mix is made: SDL_QueueAudio locks the device
+// itself, so it needs no thread of its own.
 struct Presentation {
+  PictureExchange pictures;
+  InputMailbox input;
   std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<MachineLink> link;
   std::unique_ptr<SdlAudio> audio;
 };
 
@@ -269,9 +276,13 @@ std::optional<std::string> openPresentation(const HostOptions& options, platform
     return std::string(
         "no display (neither DISPLAY nor WAYLAND_DISPLAY is set); for a run without a "
         "window, use --headless");
-  shown.window = std::make_unique<SdlWindow>(options, keys);
+  shown.window = std::make_unique<SdlWindow>(options, shown.input, shown.pictures);
   if (const std::string why = shown.window->open(); !why.empty()) return why + " (try --headless)";
-  m.setHostLink(shown.window.get());
+  SdlWindow* window = shown.window.get();
+  shown.link = std::make_unique<MachineLink>(shown.pictures, shown.input, keys, captureDirOf(options),
+                                             [window] { window->notifyPicture(); });
+  m.setHostLink(shown.link.get());
+  m.clock.setHostWaiter(shown.link.get());
   shown.audio = std::make_unique<SdlAudio>();
   std::string why;
   {
@@ -290,9 +301,12 @@ std::optional<std::string> openPresentation(const HostOptions& options, platform
 
 void closePresentation(platform::Machine& m, Presentation& shown) {
   // Recordings started by hotkeys end where the run ended, in machine time.
-  if (shown.window) shown.window->finishCaptures();
+  if (shown.link) shown.link->finishCaptures();
+  m.setHostLink(nullptr);
+  m.clock.setHostWaiter(nullptr);
   if (shown.audio) m.mixer.removeSink(shown.audio.get());
   shown.audio.reset();
+  shown.link.reset();
   shown.window.reset();
 }
 
@@ -303,6 +317,25 @@ platform::RunEnded runToTheEnd() {
     return ending;
   }
   return platform::RunEnded{platform::Ending::Running, 0, 0, {}};
+}
+
+// In a window the machine runs on a thread of its own while this one, which owns SDL, takes
+// events and shows pictures; the machine never waits for the display.
+platform::RunEnded runWindowed(SdlWindow& window) {
+  platform::RunEnded end{platform::Ending::Running, 0, 0, {}};
+  std::exception_ptr failure;
+  std::thread machineThread([&] {
+    try {
+      end = runToTheEnd();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    window.notifyEnded();
+  });
+  window.showUntilEnded();
+  machineThread.join();
+  if (failure) std::rethrow_exception(failure);
+  return end;
 }
 
 }  // namespace
@@ -357,7 +390,7 @@ int runBlimz(const std::vector<std::string>& args) {
   scheduleScript(script, keys, recorder);
   scheduleTimeLimit(options);
 
-  const platform::RunEnded end = runToTheEnd();
+  const platform::RunEnded end = shown.window ? runWindowed(*shown.window) : runToTheEnd();
   // A closed window or a signal is the last input of the session.
   if (end.how == platform::Ending::HostQuit) recorder.record(m.clock.nowUs(), "end");
   bool complete = recorder.finish();

@@ -6,21 +6,22 @@
 #include "host/key_table.h"
 #include "host/messages.h"
 #include "platform/ending.h"
+#include "platform/machine.h"
 
 namespace host {
 namespace {
 
 constexpr int kDefaultScale = 3;
-// How often the held final screen looks at the time and the stop request.
 constexpr int kHoldPollMs = 50;
 
 }  // namespace
 
-SdlWindow::SdlWindow(const HostOptions& options, KeyInput& keys)
-    : options_(options),
-      keys_(keys),
-      captures_(options.captureDir.empty() ? defaultCaptureDir()
-                                           : std::filesystem::path(options.captureDir)) {}
+std::filesystem::path captureDirOf(const HostOptions& options) {
+  return options.captureDir.empty() ? defaultCaptureDir() : std::filesystem::path(options.captureDir);
+}
+
+SdlWindow::SdlWindow(const HostOptions& options, InputMailbox& input, PictureExchange& pictures)
+    : options_(options), input_(input), pictures_(pictures), captures_(captureDirOf(options)) {}
 
 SdlWindow::~SdlWindow() {
   presenter_.reset();
@@ -34,6 +35,9 @@ std::string SdlWindow::open() {
   Renderer renderer = options_.renderer;
   if (renderer == Renderer::Auto && softwareGlOnThisDisplay()) renderer = Renderer::Software;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no display: ") + SDL_GetError();
+  const Uint32 events = SDL_RegisterEvents(2);
+  if (events == Uint32(-1)) return "no SDL events left for the window";
+  pictureEvent_ = events, endedEvent_ = events + 1;
   const int scale = options_.scale > 0 ? options_.scale : kDefaultScale;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -42,7 +46,7 @@ std::string SdlWindow::open() {
   if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
   std::string why;
   presenter_ =
-      makePresenter(window_, renderer, PresenterSettings{options_.scaling, options_.aspect}, why);
+      makePresenter(window_, renderer, PresenterSettings{options_.scaling, options_.aspect, options_.vsync}, why);
   if (!presenter_) return why;
   if (options_.machine.verbose)
     writeHostMessage(std::string("window drawn by the ") + presenter_->name() + " path");
@@ -50,7 +54,6 @@ std::string SdlWindow::open() {
 }
 
 void SdlWindow::act(Hotkey hotkey) {
-  auto& m = platform::machine();
   switch (hotkey) {
     case Hotkey::FullScreen: {
       const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -59,41 +62,41 @@ void SdlWindow::act(Hotkey hotkey) {
       break;
     }
     case Hotkey::Screenshot:
-      // Taken after this retrace's picture is converted.
-      screenshotWanted_ = true;
+      // The picture on show: it is what the player sees.
+      if (shownOnce_) captures_.screenshot(converter_.image());
       break;
     case Hotkey::AudioRecording:
-      captures_.toggleAudio(m);
+      input_.post({HostInput::Kind::AudioRecording, nullptr, false, std::chrono::steady_clock::now()});
       break;
     case Hotkey::OplRecording:
-      captures_.toggleOpl(m);
+      input_.post({HostInput::Kind::OplRecording, nullptr, false, std::chrono::steady_clock::now()});
       break;
     case Hotkey::None:
       break;
   }
 }
 
-void SdlWindow::deliverKey(SDL_Scancode scancode, bool pressed) {
-  // Every key goes by its place on the keyboard; the keypad reads as with NumLock off.
-  const KeyInfo* pcKey = keyForHostKey(scancode);
-  if (!pcKey) return;
-  if (pressed) {
-    keys_.press(*pcKey);  // held keys repeat as the typematic keyboard does
-  } else {
-    keys_.release(*pcKey);
+void SdlWindow::handleKey(const SDL_KeyboardEvent& key) {
+  const auto at = std::chrono::steady_clock::now();
+  const FilteredKeys filtered = hotkeys_.take(key);
+  act(filtered.hotkey);
+  for (const HostKeyEvent& k : filtered.keys) {
+    // Every key goes by its place on the keyboard; the keypad reads as with NumLock off.
+    if (const KeyInfo* pcKey = keyForHostKey(k.scancode))
+      input_.post({HostInput::Kind::Key, pcKey, k.pressed, at});
   }
 }
 
-void SdlWindow::handleKey(const SDL_KeyboardEvent& key) {
-  const FilteredKeys filtered = hotkeys_.take(key);
-  act(filtered.hotkey);
-  for (const HostKeyEvent& k : filtered.keys) deliverKey(k.scancode, k.pressed);
-}
-
-void SdlWindow::handleEvent(const SDL_Event& event) {
+bool SdlWindow::handleEvent(const SDL_Event& event) {
+  if (event.type == endedEvent_) return false;
+  if (event.type == pictureEvent_) {
+    pictureEventQueued_ = false;
+    return true;
+  }
   switch (event.type) {
     case SDL_QUIT:
-      throw platform::RunEnded{platform::Ending::HostQuit, 0, 0, {}};
+      input_.post({HostInput::Kind::Quit, nullptr, false, std::chrono::steady_clock::now()});
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       handleKey(event.key);
@@ -107,19 +110,57 @@ void SdlWindow::handleEvent(const SDL_Event& event) {
     default:
       break;
   }
+  return true;
 }
 
-void SdlWindow::pumpEvents() {
+void SdlWindow::notifyPicture() {
+  // One wake-up at a time: the window takes the newest picture anyway.
+  if (pictureEventQueued_.exchange(true)) return;
+  SDL_Event event{};
+  event.type = pictureEvent_;
+  if (SDL_PushEvent(&event) != 1) pictureEventQueued_ = false;
+}
+
+void SdlWindow::notifyEnded() {
+  SDL_Event event{};
+  event.type = endedEvent_;
+  SDL_PushEvent(&event);
+}
+
+void SdlWindow::presentNewest() {
+  const bool fresh = pictures_.takeNewest();
+  if (!fresh && !(redraw_ && shownOnce_)) return;
+  const bool changed = fresh && converter_.update(pictures_.front());
+  if (changed || redraw_) presenter_->present(converter_.image(), converter_.changedRows(), redraw_);
+  redraw_ = false;
+  shownOnce_ = true;
+}
+
+bool SdlWindow::pumpEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) handleEvent(event);
+  bool running = true;
+  while (SDL_PollEvent(&event)) running = handleEvent(event) && running;
+  presentNewest();
+  return running;
 }
 
-bool SdlWindow::finishCaptures() { return captures_.finish(platform::machine()); }
+void SdlWindow::showUntilEnded() {
+  SDL_Event event;
+  for (;;) {
+    if (!SDL_WaitEvent(&event)) continue;
+    bool running = handleEvent(event);
+    while (running && SDL_PollEvent(&event)) running = handleEvent(event);
+    if (!running) return;
+    presentNewest();
+  }
+}
 
 void SdlWindow::holdFinalScreen(double seconds, const volatile std::sig_atomic_t* stop) {
   if (seconds <= 0) return;
   // The program's last screen may not have reached a retrace yet.
-  converter_.update(platform::machine().vga);
+  const auto last = std::make_unique<VgaPicture>();
+  copyPicture(platform::machine().vga, *last);
+  converter_.update(*last);
   presenter_->present(converter_.image(), converter_.changedRows(), true);
   const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
   SDL_Event event;
@@ -130,16 +171,6 @@ void SdlWindow::holdFinalScreen(double seconds, const volatile std::sig_atomic_t
                                           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
       presenter_->present(converter_.image(), converter_.changedRows(), true);
   }
-}
-
-void SdlWindow::retraceStarted() {
-  pumpEvents();
-  const bool changed = converter_.update(platform::machine().vga);
-  if (changed || redraw_)
-    presenter_->present(converter_.image(), converter_.changedRows(), redraw_);
-  redraw_ = false;
-  if (screenshotWanted_) captures_.screenshot(converter_.image());
-  screenshotWanted_ = false;
 }
 
 }  // namespace host

@@ -1,56 +1,67 @@
-// The SDL2 window: shows the picture of each retrace (the rows that changed) and turns the
-// host's key events into PC key events, keeping the hotkeys for itself.
+// The SDL2 window, on the main thread: it owns SDL's events and presentation. Host key events
+// go through the hotkey filter and, stamped with the host clock, to the machine thread's mailbox;
+// the newest picture the machine has published is shown at the display's own rate (the rows
+// that changed), with vsync on the GPU path unless --vsync=off.
 #pragma once
 #include <SDL.h>
 
-#include <memory>
+#include <atomic>
 #include <csignal>
+#include <memory>
 #include <string>
 
 #include "host/display_picture.h"
 #include "host/host_options.h"
-#include "host/key_input.h"
 #include "host/hotkey_captures.h"
 #include "host/hotkeys.h"
+#include "host/input_mailbox.h"
+#include "host/picture_exchange.h"
 #include "host/presenter.h"
-#include "platform/machine.h"
 
 namespace host {
 
-class SdlWindow : public platform::HostLink {
+class SdlWindow {
  public:
-  SdlWindow(const HostOptions& options, KeyInput& keys);
-  ~SdlWindow() override;
+  SdlWindow(const HostOptions& options, InputMailbox& input, PictureExchange& pictures);
+  ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   // Returns an empty text on success, else the reason.
   std::string open();
-  void retraceStarted() override;
-  // One host event, as the event loop takes it (tests hand in synthetic ones).
-  void handleEvent(const SDL_Event& event);
-  // Ends the hotkey recordings still running; false when one could not be written.
-  bool finishCaptures();
+  // From the machine thread: a picture was published / the machine has ended.
+  void notifyPicture();
+  void notifyEnded();
+  // Takes events and shows pictures until the machine has ended.
+  void showUntilEnded();
+  // Handles the events waiting (tests hand in synthetic ones); false once the machine ended.
+  bool pumpEvents();
   // Keeps the final picture up for `seconds`, until a key is pressed, the window is closed or
-  // a stop is requested.
+  // a stop is requested (the machine thread has ended).
   void holdFinalScreen(double seconds, const volatile std::sig_atomic_t* stop);
   const char* presenterName() const { return presenter_ ? presenter_->name() : ""; }
 
  private:
-  void pumpEvents();
+  bool handleEvent(const SDL_Event& event);
   void handleKey(const SDL_KeyboardEvent& key);
-  void deliverKey(SDL_Scancode scancode, bool pressed);
   void act(Hotkey hotkey);
+  void presentNewest();
 
   HostOptions options_;
-  KeyInput& keys_;
+  InputMailbox& input_;
+  PictureExchange& pictures_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Presenter> presenter_;
   FrameConverter converter_;
   HotkeyFilter hotkeys_;
-  HotkeyCaptures captures_;
+  HotkeyCaptures captures_;  // screenshots; the recordings are the machine thread's
+  Uint32 pictureEvent_ = 0, endedEvent_ = 0;
+  std::atomic<bool> pictureEventQueued_{false};
   bool redraw_ = true;
-  bool screenshotWanted_ = false;
+  bool shownOnce_ = false;
 };
+
+// The folder of the hotkeys' captures.
+std::filesystem::path captureDirOf(const HostOptions& options);
 
 }  // namespace host

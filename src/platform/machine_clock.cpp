@@ -135,7 +135,13 @@ void MachineClock::paceToHost() {
   const auto hostUs = std::chrono::duration_cast<std::chrono::microseconds>(
                           std::chrono::steady_clock::now() - hostStart_)
                           .count();
-  if (nowUs_ > hostUs) {
+  if (waiter_) waiter_->takeInput(*this);
+  if (nowUs_ > hostUs && waiter_) {
+    // Input that arrives during the wait ends it: the machine takes the key at once and
+    // sleeps the rest at its next pace point.
+    waiter_->sleepUntil(hostStart_ + std::chrono::microseconds(nowUs_));
+    waiter_->takeInput(*this);
+  } else if (nowUs_ > hostUs) {
     std::this_thread::sleep_for(std::chrono::microseconds(nowUs_ - hostUs));
   } else if (hostUs - nowUs_ > kMaxLagUs) {
     // A slow or stopped host: do not race to catch up, take up from here.

@@ -31,6 +31,19 @@ constexpr int64_t kUntilNextEvent = INT64_MAX;
 
 enum class Pacing { Realtime, Fast };
 
+class MachineClock;
+
+// How realtime pacing waits for the host: a host whose input arrives between retraces (a window
+// on another thread) takes it in at every pace point and may cut a wait short when input comes.
+class HostWaiter {
+ public:
+  virtual ~HostWaiter() = default;
+  // At each pace point: the host's pending input becomes timed events of `clock`.
+  virtual void takeInput(MachineClock& clock) = 0;
+  // Sleeps until `until`, or less when input arrives.
+  virtual void sleepUntil(std::chrono::steady_clock::time_point until) = 0;
+};
+
 class MachineClock {
  public:
   explicit MachineClock(Pacing pacing, bool exactTime = false);
@@ -64,6 +77,12 @@ class MachineClock {
   void addPeriodic(int64_t firstUs, std::function<int64_t()> fire);
 
   int64_t nextEventUs() const { return nextEventUs_; }
+
+  void setHostWaiter(HostWaiter* waiter) { waiter_ = waiter; }
+  // The machine time that matches a host moment in realtime pacing (it may lie in the past).
+  int64_t machineTimeAt(std::chrono::steady_clock::time_point host) const {
+    return std::chrono::duration_cast<std::chrono::microseconds>(host - hostStart_).count();
+  }
 
  private:
   struct OneShot {
@@ -113,6 +132,7 @@ class MachineClock {
   // Realtime pacing: the host moment that matches machine time 0.
   std::chrono::steady_clock::time_point hostStart_;
   int64_t nextPaceUs_ = 0;
+  HostWaiter* waiter_ = nullptr;
 };
 
 }  // namespace platform

@@ -8,6 +8,13 @@
 
 namespace {
 
+// What the machine publishes at a retrace start.
+host::VgaPicture shown(const platform::Vga& vga) {
+  host::VgaPicture picture;
+  host::copyPicture(vga, picture);
+  return picture;
+}
+
 int changedCount(const host::FrameConverter& c) {
   return std::accumulate(c.changedRows().begin(), c.changedRows().end(), 0);
 }
@@ -16,14 +23,14 @@ TEST(FrameConverter, ConvertsOnlyTheRowsThatChanged) {
   platform::Vga vga;
   vga.setMode(platform::ScreenMode::Graphics320x200);
   host::FrameConverter converter;
-  ASSERT_TRUE(converter.update(vga));
+  ASSERT_TRUE(converter.update(shown(vga)));
   EXPECT_EQ(changedCount(converter), 200);
-  EXPECT_FALSE(converter.update(vga));
+  EXPECT_FALSE(converter.update(shown(vga)));
   EXPECT_EQ(changedCount(converter), 0);
   // One pixel in row 17 and one in row 199.
   vga.videoMemory[17 * 320 + 5] = 4;
   vga.videoMemory[199 * 320 + 319] = 9;
-  ASSERT_TRUE(converter.update(vga));
+  ASSERT_TRUE(converter.update(shown(vga)));
   EXPECT_EQ(changedCount(converter), 2);
   EXPECT_TRUE(converter.changedRows()[17]);
   EXPECT_TRUE(converter.changedRows()[199]);
@@ -31,7 +38,7 @@ TEST(FrameConverter, ConvertsOnlyTheRowsThatChanged) {
   EXPECT_EQ(converter.image().row(199)[319], host::xrgbOf(vga.dac[9]));
   // A new DAC entry recolours every row, even where its colour is not used.
   vga.dac[200] = {63, 0, 0};
-  ASSERT_TRUE(converter.update(vga));
+  ASSERT_TRUE(converter.update(shown(vga)));
   EXPECT_EQ(changedCount(converter), 200);
 }
 
@@ -39,11 +46,11 @@ TEST(FrameConverter, TextRowsChangeSixteenPixelRowsAtATime) {
   platform::Vga vga;
   vga.setMode(platform::ScreenMode::Text80x25);
   host::FrameConverter converter;
-  converter.update(vga);
+  converter.update(shown(vga));
   EXPECT_EQ(converter.image().width, 720);
   EXPECT_EQ(converter.image().height, 400);
   vga.cell(2, 10) = {'A', 0x1E};
-  ASSERT_TRUE(converter.update(vga));
+  ASSERT_TRUE(converter.update(shown(vga)));
   EXPECT_EQ(changedCount(converter), 16);
   for (int y = 32; y < 48; ++y) EXPECT_TRUE(converter.changedRows()[y]) << y;
   // The cell's background is blue and some of its pixels are the letter's yellow.
@@ -60,9 +67,9 @@ TEST(FrameConverter, TextRowsChangeSixteenPixelRowsAtATime) {
 TEST(FrameConverter, ModeSwitchConvertsTheWholePicture) {
   platform::Vga vga;
   host::FrameConverter converter;
-  converter.update(vga);
+  converter.update(shown(vga));
   vga.setMode(platform::ScreenMode::Graphics320x200);
-  ASSERT_TRUE(converter.update(vga));
+  ASSERT_TRUE(converter.update(shown(vga)));
   EXPECT_EQ(converter.image().width, 320);
   EXPECT_EQ(changedCount(converter), 200);
 }

@@ -1,7 +1,7 @@
-// The window's hotkeys through synthetic SDL events on SDL's dummy video driver: neither a
-// hotkey's key nor its modifier reaches the simulated keyboard (no make or break code while a
-// handler is installed, no character in the BIOS buffer while none is), each acts once per
-// press, and the capture hotkeys write their files.
+// The window's hotkeys through synthetic SDL events on SDL's dummy video driver, handed to the
+// machine's side as in a windowed run: neither a hotkey's key nor its modifier reaches the
+// simulated keyboard (no make or break code while a handler is installed, no character in the
+// BIOS buffer while none is), each acts once per press, and the capture hotkeys write their files.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "host/key_input.h"
+#include "host/machine_link.h"
 #include "host/sdl_window.h"
 #include "platform/machine.h"
 #include "support/run_blimz.h"
@@ -31,11 +33,16 @@ class Hotkeys : public ::testing::Test {
     host::HostOptions options;
     options.captureDir = (dir.path() / "captures").string();
     options.scale = 1;
-    window = std::make_unique<host::SdlWindow>(options, keys);
+    window = std::make_unique<host::SdlWindow>(options, input, pictures);
     ASSERT_EQ(window->open(), "");
+    link = std::make_unique<host::MachineLink>(pictures, input, keys, options.captureDir, nullptr);
     platform::machine().vga.setMode(platform::ScreenMode::Graphics320x200);
+    // A first picture on show, as a retrace start publishes it.
+    link->retraceStarted();
+    window->pumpEvents();
   }
   void TearDown() override {
+    link.reset();
     window.reset();
     platform::destroyMachine();
   }
@@ -57,7 +64,10 @@ class Hotkeys : public ::testing::Test {
     event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
     event.key.keysym.mod = modifiers;
     ASSERT_EQ(SDL_PushEvent(&event), 1);
-    window->retraceStarted();
+    window->pumpEvents();
+    // The machine thread's next pace point.
+    link->takeInput(platform::machine().clock);
+    platform::machine().clock.spend(0);
   }
 
   // Modifier down, key down (with `repeats` host repeats), key up, modifier up.
@@ -79,8 +89,11 @@ class Hotkeys : public ::testing::Test {
   }
 
   testing_support::TempDir dir;
+  host::PictureExchange pictures;
+  host::InputMailbox input;
   host::KeyInput keys;
   std::unique_ptr<host::SdlWindow> window;
+  std::unique_ptr<host::MachineLink> link;
   std::vector<Code> codes;
 };
 
@@ -141,7 +154,7 @@ TEST_F(Hotkeys, CapturesOncePerPressWithRunningNumbers) {
   platform::machine().clock.spend(100000);
   chord(SDL_SCANCODE_LCTRL, KMOD_LCTRL, SDL_SCANCODE_F6);     // and off
   chord(SDL_SCANCODE_LCTRL, KMOD_LCTRL, SDL_SCANCODE_F6, 2);  // a second recording, still running
-  EXPECT_TRUE(window->finishCaptures());
+  EXPECT_TRUE(link->finishCaptures());
   const std::vector<std::string> expected = {"audio-0001.wav", "audio-0002.wav", "opl-0001.dro",
                                              "screenshot-0001.png", "screenshot-0002.png"};
   EXPECT_EQ(captures(), expected);
