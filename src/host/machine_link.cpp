@@ -30,7 +30,8 @@ void MachineLink::takeInput(platform::MachineClock& clock) {
   for (const HostInput& in : taken_) {
     // In fast pacing machine time has no host moment to match: input is taken as it comes.
     const bool realtime = clock.pacing() == platform::Pacing::Realtime;
-    const int64_t atUs = realtime ? std::max(clock.nowUs(), clock.machineTimeAt(in.at)) : clock.nowUs();
+    const int64_t atUs =
+        realtime ? std::max(clock.nowUs(), clock.machineTimeAt(in.at)) : clock.nowUs();
     switch (in.kind) {
       case HostInput::Kind::Key:
         clock.schedule(atUs, [this, key = in.key, pressed = in.pressed] {
@@ -48,7 +49,9 @@ void MachineLink::takeInput(platform::MachineClock& clock) {
         clock.schedule(clock.nowUs(), [this] { captures_.toggleOpl(platform::machine()); });
         break;
       case HostInput::Kind::Quit:
-        clock.schedule(clock.nowUs(), [] { throw platform::RunEnded{platform::Ending::HostQuit, 0, 0, {}}; });
+        clock.schedule(clock.nowUs(), [] {
+          throw platform::RunEnded{platform::Ending::HostQuit, 0, 0, {}};
+        });
         break;
     }
   }

@@ -17,8 +17,8 @@ namespace host {
 class MachineLink : public platform::HostLink, public platform::HostWaiter {
  public:
   // `pictureReady` tells the window's thread that a picture was published.
-  MachineLink(PictureExchange& pictures, InputMailbox& input, KeyInput& keys, std::filesystem::path captureDir,
-              std::function<void()> pictureReady);
+  MachineLink(PictureExchange& pictures, InputMailbox& input, KeyInput& keys,
+              std::filesystem::path captureDir, std::function<void()> pictureReady);
 
   void retraceStarted() override;
   void takeInput(platform::MachineClock& clock) override;

@@ -17,7 +17,8 @@ constexpr int kHoldPollMs = 50;
 }  // namespace
 
 std::filesystem::path captureDirOf(const HostOptions& options) {
-  return options.captureDir.empty() ? defaultCaptureDir() : std::filesystem::path(options.captureDir);
+  return options.captureDir.empty() ? defaultCaptureDir()
+                                    : std::filesystem::path(options.captureDir);
 }
 
 SdlWindow::SdlWindow(const HostOptions& options, InputMailbox& input, PictureExchange& pictures)
@@ -45,8 +46,8 @@ std::string SdlWindow::open() {
                              320 * scale, (options_.aspect ? 240 : 200) * scale, flags);
   if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
   std::string why;
-  presenter_ =
-      makePresenter(window_, renderer, PresenterSettings{options_.scaling, options_.aspect, options_.vsync}, why);
+  presenter_ = makePresenter(
+      window_, renderer, PresenterSettings{options_.scaling, options_.aspect, options_.vsync}, why);
   if (!presenter_) return why;
   if (options_.machine.verbose)
     writeHostMessage(std::string("window drawn by the ") + presenter_->name() + " path");
@@ -66,10 +67,12 @@ void SdlWindow::act(Hotkey hotkey) {
       if (shownOnce_) captures_.screenshot(converter_.image());
       break;
     case Hotkey::AudioRecording:
-      input_.post({HostInput::Kind::AudioRecording, nullptr, false, std::chrono::steady_clock::now()});
+      input_.post(
+          {HostInput::Kind::AudioRecording, nullptr, false, std::chrono::steady_clock::now()});
       break;
     case Hotkey::OplRecording:
-      input_.post({HostInput::Kind::OplRecording, nullptr, false, std::chrono::steady_clock::now()});
+      input_.post(
+          {HostInput::Kind::OplRecording, nullptr, false, std::chrono::steady_clock::now()});
       break;
     case Hotkey::None:
       break;
@@ -131,7 +134,8 @@ void SdlWindow::presentNewest() {
   const bool fresh = pictures_.takeNewest();
   if (!fresh && !(redraw_ && shownOnce_)) return;
   const bool changed = fresh && converter_.update(pictures_.front());
-  if (changed || redraw_) presenter_->present(converter_.image(), converter_.changedRows(), redraw_);
+  if (changed || redraw_)
+    presenter_->present(converter_.image(), converter_.changedRows(), redraw_);
   redraw_ = false;
   shownOnce_ = true;
 }
