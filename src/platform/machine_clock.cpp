@@ -28,7 +28,15 @@ void MachineClock::advance(int64_t us) {
 
 void MachineClock::startPoll(uint32_t source, int64_t us) {
   pendingSource_ = source;
-  if (!exactTime_) nowUs_ += skippableUs(source, us);
+  if (!exactTime_) {
+    int64_t skipUs = skippableUs(source, us);
+    if (skipUs > 0 && waiter_ && pacing_ == Pacing::Realtime) {
+      // Input taken while waiting for the host may put an event before the jump's end.
+      awaitHostBefore(nowUs_ + skipUs);
+      skipUs = skippableUs(source, us);
+    }
+    nowUs_ += skipUs;
+  }
   advance(us);
 }
 
@@ -75,6 +83,7 @@ void MachineClock::spendVideoBytes(int64_t bytes) {
 }
 
 void MachineClock::idleUntil(int64_t untilUs) {
+  if (std::min(untilUs, nextEventUs_) > nowUs_) awaitHostBefore(std::min(untilUs, nextEventUs_));
   const int64_t target = std::min(untilUs, nextEventUs_);
   if (target > nowUs_) {
     spend(target - nowUs_);
@@ -128,6 +137,16 @@ void MachineClock::recomputeNextEvent() {
   int64_t next = oneShots_.empty() ? INT64_MAX : oneShots_.top().atUs;
   for (const auto& p : periodic_) next = std::min(next, p.nextUs);
   nextEventUs_ = next;
+}
+
+// A jump with a host waiter: the host clock is waited for first, so that input arriving in the
+// meantime is taken at its own moment instead of at the jump's end.
+void MachineClock::awaitHostBefore(int64_t targetUs) {
+  if (pacing_ != Pacing::Realtime || !waiter_) return;
+  waiter_->takeInput(*this);
+  if (nextEventUs_ < targetUs) return;
+  waiter_->sleepUntil(hostStart_ + std::chrono::microseconds(targetUs));
+  waiter_->takeInput(*this);
 }
 
 void MachineClock::paceToHost() {

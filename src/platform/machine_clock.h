@@ -114,6 +114,7 @@ class MachineClock {
   void deliverDue();
   void recomputeNextEvent();
   void paceToHost();
+  void awaitHostBefore(int64_t targetUs);
 
   Pacing pacing_;
   int64_t nowUs_ = 0;
