@@ -106,4 +106,10 @@ void SdlAudio::takeFrames(const int16_t* frames, int count) {
   SDL_QueueAudio(device_, out.data(), static_cast<Uint32>(out.size() * sizeof(int16_t)));
 }
 
+double SdlAudio::queuedMs() const {
+  if (!device_) return 0;
+  constexpr int kFrameBytes = kChannels * sizeof(int16_t);
+  return SDL_GetQueuedAudioSize(device_) / kFrameBytes * 1000.0 / platform::kMixRate;
+}
+
 }  // namespace host

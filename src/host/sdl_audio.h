@@ -68,6 +68,8 @@ class SdlAudio : public platform::SoundSink {
   // Returns an empty text on success, else the reason.
   std::string open();
   void takeFrames(const int16_t* frames, int count) override;
+  // How much sound is queued ahead of the device, in ms (any thread may ask).
+  double queuedMs() const;
 
  private:
   SDL_AudioDeviceID device_ = 0;

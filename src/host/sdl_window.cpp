@@ -136,6 +136,7 @@ void SdlWindow::presentNewest() {
   const bool changed = fresh && converter_.update(pictures_.front());
   if (changed || redraw_)
     presenter_->present(converter_.image(), converter_.changedRows(), redraw_);
+  if (fresh && presented_) presented_(pictures_.front().number);
   redraw_ = false;
   shownOnce_ = true;
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,10 @@ class SdlWindow {
   // Keeps the final picture up for `seconds`, until a key is pressed, the window is closed or
   // a stop is requested (the machine thread has ended).
   void holdFinalScreen(double seconds, const volatile std::sig_atomic_t* stop);
+  // Hears the number of each picture presented (the latency benchmark).
+  void setPresentListener(std::function<void(uint64_t number)> listener) {
+    presented_ = std::move(listener);
+  }
   const char* presenterName() const { return presenter_ ? presenter_->name() : ""; }
 
  private:
@@ -59,6 +64,7 @@ class SdlWindow {
   std::atomic<bool> pictureEventQueued_{false};
   bool redraw_ = true;
   bool shownOnce_ = false;
+  std::function<void(uint64_t)> presented_;
 };
 
 // The folder of the hotkeys' captures.

@@ -42,9 +42,8 @@ TEST_P(PresenterDouble, ShowsTheNewestPictureAndNeverHoldsTheMachineUp) {
   m.clock.setHostWaiter(&link);
 
   std::atomic<bool> ended{false};
-  Clock::time_point machineStart, machineEnd;
+  Clock::time_point machineEnd;
   std::thread machineThread([&] {
-    machineStart = Clock::now();
     m.clock.waitUntil(kRunUs);
     machineEnd = Clock::now();
     ended = true;
@@ -70,10 +69,10 @@ TEST_P(PresenterDouble, ShowsTheNewestPictureAndNeverHoldsTheMachineUp) {
   EXPECT_FALSE(olderShown);
   EXPECT_FALSE(repeatedWhileNewer);
   for (size_t i = 1; i < shown.size(); ++i) ASSERT_GT(shown[i], shown[i - 1]);
-  // Machine time kept with the host: its 70.086 Hz retraces were not slowed by the display.
-  const double hostUs =
-      std::chrono::duration<double, std::micro>(machineEnd - machineStart).count();
-  EXPECT_NEAR(hostUs, kRunUs, kRunUs * 0.001 + 2000) << GetParam().name;
+  // Machine time kept with the host clock: its 70.086 Hz retraces were not slowed by the
+  // display (the machine ends at its last moment as soon as the host reaches it).
+  const int64_t lagUs = m.clock.machineTimeAt(machineEnd) - kRunUs;
+  EXPECT_LE(std::abs(lagUs), kRunUs / 1000) << GetParam().name;
   EXPECT_EQ(published.load(), static_cast<uint64_t>(platform::Vga::refreshAt(kRunUs - 1) + 1));
   // A display slower than 70 Hz shows its own rate of them, a faster one each picture (at
   // 70 Hz the two clocks beat, and a host's sleep wanders, so a few are passed over).
