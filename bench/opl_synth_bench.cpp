@@ -31,9 +31,9 @@ void keyEightChannels(Write write) {
 void synthAlone(benchmark::State& state, const std::string& name) {
   auto synth = platform::makeOplSynth(name);
   keyEightChannels([&](int reg, int value) { synth->write(uint8_t(reg), uint8_t(value)); });
-  std::vector<int16_t> second(platform::kOplChipRate);
+  std::vector<int16_t> second(platform::kOplChipRateHz);
   for (auto _ : state) {
-    synth->render(second.data(), platform::kOplChipRate);
+    synth->render(second.data(), platform::kOplChipRateHz);
     benchmark::DoNotOptimize(second.data());
   }
   state.counters["x_realtime"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -45,8 +45,8 @@ void chipThroughMixer(benchmark::State& state) {
   config.oplSynth = platform::defaultOplSynth();
   auto& m = platform::createMachine(config);
   keyEightChannels([&](int reg, int value) {
-    m.opl2.writePort(platform::kOplIndexPort, uint8_t(reg));
-    m.opl2.writePort(platform::kOplDataPort, uint8_t(value));
+    m.opl2.writePort(platform::kOplAddressPort, uint8_t(reg), m.clock.nowUs());
+    m.opl2.writePort(platform::kOplDataPort, uint8_t(value), m.clock.nowUs());
   });
   int64_t us = 0;
   for (auto _ : state) {

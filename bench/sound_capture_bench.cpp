@@ -17,8 +17,8 @@ namespace {
 void keyEightChannels(platform::Machine& m) {
   constexpr uint8_t kModulator[8] = {0x00, 0x01, 0x02, 0x08, 0x09, 0x0A, 0x10, 0x11};
   auto write = [&](int reg, int value) {
-    m.opl2.writePort(platform::kOplIndexPort, uint8_t(reg));
-    m.opl2.writePort(platform::kOplDataPort, uint8_t(value));
+    m.opl2.writePort(platform::kOplAddressPort, uint8_t(reg), m.clock.nowUs());
+    m.opl2.writePort(platform::kOplDataPort, uint8_t(value), m.clock.nowUs());
   };
   for (int ch = 0; ch < 8; ++ch) {
     const uint8_t op = kModulator[ch];

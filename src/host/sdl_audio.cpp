@@ -22,7 +22,7 @@ QueuePlan planQueue(int queuedFrames, int incomingFrames) {
   return plan;
 }
 
-AudioPacer::AudioPacer() : resampler_(kChannels, platform::kMixRate, 1, platform::kMixRate) {}
+AudioPacer::AudioPacer() : resampler_(kChannels, platform::kMixRateHz, 1, platform::kMixRateHz) {}
 
 const std::vector<int16_t>& AudioPacer::pace(int queuedFrames, const int16_t* frames, int count) {
   out_.clear();
@@ -62,7 +62,7 @@ void AudioPacer::restart(const QueuePlan& plan, const int16_t* frames, int count
 void AudioPacer::setSpeed(int64_t speedSteps) {
   if (speedSteps == speedSteps_) return;
   speedSteps_ = speedSteps;
-  resampler_.setInputRate(int64_t{platform::kMixRate} * speedSteps, kAudioSpeedSteps);
+  resampler_.setInputRate(int64_t{platform::kMixRateHz} * speedSteps, kAudioSpeedSteps);
 }
 
 void AudioPacer::convert(const int16_t* frames, int count) {
@@ -83,7 +83,7 @@ SdlAudio::~SdlAudio() {
 std::string SdlAudio::open() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("no audio: ") + SDL_GetError();
   SDL_AudioSpec want{};
-  want.freq = platform::kMixRate;
+  want.freq = platform::kMixRateHz;
   want.format = AUDIO_S16SYS;
   want.channels = kChannels;
   want.samples = kAudioDeviceFrames;

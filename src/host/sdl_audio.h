@@ -19,11 +19,11 @@ namespace host {
 
 // Queue length aimed at after each retrace's frames: two retrace periods and a device buffer
 // must fit in it.
-constexpr int kAudioTargetFrames = platform::kMixRate * 30 / 1000;
+constexpr int kAudioTargetFrames = platform::kMixRateHz * 30 / 1000;
 // Above this the machine has run ahead of the device (after a host stall): the excess goes.
-constexpr int kAudioMaxFrames = kAudioTargetFrames + platform::kMixRate * 20 / 1000;
+constexpr int kAudioMaxFrames = kAudioTargetFrames + platform::kMixRateHz * 20 / 1000;
 constexpr int kAudioDeviceFrames = 480;  // 10 ms
-constexpr int kAudioFadeFrames = platform::kMixRate * 2 / 1000;
+constexpr int kAudioFadeFrames = platform::kMixRateHz * 2 / 1000;
 // Playback speed: 1 + gain * (queue error / target), within 1 +- kAudioMaxSpeedChange.
 constexpr double kAudioSpeedGain = 0.02;
 constexpr double kAudioMaxSpeedChange = 0.005;

@@ -24,8 +24,8 @@ std::array<uint8_t, kHeaderBytes> header(uint32_t dataBytes) {
   putLittleEndian(&h[16], 16, 4);  // the PCM format block's length
   putLittleEndian(&h[20], 1, 2);   // PCM
   putLittleEndian(&h[22], platform::kMixChannels, 2);
-  putLittleEndian(&h[24], platform::kMixRate, 4);
-  putLittleEndian(&h[28], platform::kMixRate * kBytesPerFrame, 4);
+  putLittleEndian(&h[24], platform::kMixRateHz, 4);
+  putLittleEndian(&h[28], platform::kMixRateHz * kBytesPerFrame, 4);
   putLittleEndian(&h[32], kBytesPerFrame, 2);
   putLittleEndian(&h[34], 16, 2);  // bits per sample
   text(36, "data");

@@ -31,27 +31,22 @@ int channelOfPage(uint16_t port) {
 
 }  // namespace
 
-DmaController::DmaController(ConventionalMemory& memory, const int64_t* nowUs, SoundMixer& mixer)
-    : memory_(memory), nowUs_(nowUs), mixer_(mixer) {}
+DmaController::DmaController(ConventionalMemory& memory) : memory_(memory) {}
 
 void DmaController::claimPorts(PortBus& bus) {
-  bus.claim(0x00, kFirstControllerLast, this);
+  bus.claim(0x00, kFirstControllerLast, this, SoundSync::ReadsAndWrites);
   for (uint16_t port = kSecondControllerFirst; port <= kSecondControllerLast; port += 2)
-    bus.claim(port, port, this);
-  for (const uint16_t port : kPagePorts) bus.claim(port, port, this);
+    bus.claim(port, port, this, SoundSync::ReadsAndWrites);
+  for (const uint16_t port : kPagePorts) bus.claim(port, port, this, SoundSync::ReadsAndWrites);
 }
 
-uint8_t DmaController::readPort(uint16_t port) {
-  // A transfer in progress has moved the registers on up to now.
-  mixer_.advanceTo(*nowUs_);
+uint8_t DmaController::readPort(uint16_t port, int64_t /*nowUs*/) {
   if (const int channel = channelOfPage(port); channel >= 0) return channels_[channel].page;
   if (port <= kFirstControllerLast) return readRegister(0, port);
   return readRegister(1, (port - kSecondControllerFirst) / 2);
 }
 
-void DmaController::writePort(uint16_t port, uint8_t value) {
-  // What a device played from the channel so far is rendered before its registers change.
-  mixer_.advanceTo(*nowUs_);
+void DmaController::writePort(uint16_t port, uint8_t value, int64_t /*nowUs*/) {
   if (const int channel = channelOfPage(port); channel >= 0) {
     channels_[channel].page = value;
   } else if (port <= kFirstControllerLast) {

@@ -30,7 +30,6 @@
 
 #include "platform/conventional_memory.h"
 #include "platform/port_bus.h"
-#include "platform/sound_mixer.h"
 
 namespace platform {
 
@@ -38,11 +37,13 @@ constexpr int kDmaChannels = 8;
 
 class DmaController : public PortDevice {
  public:
-  DmaController(ConventionalMemory& memory, const int64_t* nowUs, SoundMixer& mixer);
+  explicit DmaController(ConventionalMemory& memory);
 
+  // A transfer in progress moves the registers on: the bus renders the sound, which takes
+  // the bytes, up to every access.
   void claimPorts(PortBus& bus);
-  uint8_t readPort(uint16_t port) override;
-  void writePort(uint16_t port, uint8_t value) override;
+  uint8_t readPort(uint16_t port, int64_t nowUs) override;
+  void writePort(uint16_t port, uint8_t value, int64_t nowUs) override;
 
   // One memory-to-device byte for the device on byte channel 0..3. False when the channel
   // does not deliver: masked, or not programmed to read memory.
@@ -85,8 +86,6 @@ class DmaController : public PortDevice {
   void terminalCount(int channel);
 
   ConventionalMemory& memory_;
-  const int64_t* nowUs_;
-  SoundMixer& mixer_;
   std::array<Channel, kDmaChannels> channels_{};
   std::array<Controller, 2> controllers_{};
 };

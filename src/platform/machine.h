@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/bios.h"
 #include "platform/conventional_memory.h"
 #include "platform/dma_controller.h"
 #include "platform/dos_files.h"
@@ -23,18 +24,6 @@
 #include "platform/vga.h"
 
 namespace platform {
-
-// BIOS data area.
-constexpr uint32_t kBiosDataFirst = 0x00400;
-constexpr uint32_t kBiosDataLast = 0x004FF;
-constexpr uint32_t kMotorCountAddress = 0x00440;  // counted down by each timer tick
-constexpr uint32_t kTickCountAddress = 0x0046C;   // 32-bit ticks since midnight
-constexpr uint32_t kMidnightFlagAddress = 0x00470;
-// BIOS timer tick: 1,193,182 / 65,536 Hz; tick k falls at k * 65536e6 / 1193182 us.
-constexpr int64_t kPitHz = 1193182;
-constexpr int64_t kTickDivisor = 65536;
-constexpr int64_t kTicksPerDay = 0x1800B0;
-constexpr int64_t kNoonUs = 12LL * 3600 * 1000000;
 
 struct MachineConfig {
   Pacing pacing = Pacing::Fast;
@@ -77,12 +66,13 @@ class Machine {
   const MachineConfig& config() const { return config_; }
 
   MachineClock clock;
+  SoundMixer mixer;  // declared before the bus, which renders the sound before some accesses
   PortBus ports;
   ConventionalMemory memory;
   Vga vga;
   KeyboardDevice keyboard;
+  Bios bios;
   DosFiles files;
-  SoundMixer mixer;
   Opl2Chip opl2;
   DmaController dma;
   SoundBlasterDsp soundBlaster;
@@ -90,24 +80,14 @@ class Machine {
   // Who starts a program in this one's place; none: no program can be started.
   void setProgramStarter(ProgramStarter* starter) { starter_ = starter; }
   ProgramStarter* programStarter() const { return starter_; }
-  int64_t ticksSinceStart() const { return ticks_; }
-  // Ticks since midnight at program start.
-  int64_t startTicks() const { return startTicks_; }
-
-  // Until when a memory byte read now keeps its value, for idle skipping: the BIOS data area
-  // changes only at the timer tick; other memory makes no promise.
-  int64_t memoryStableUntil(uint32_t address, int64_t nowUs) const;
-
-  static int64_t tickTimeUs(int64_t k) { return k * kTickDivisor * 1000000 / kPitHz; }
+  int64_t ticksSinceStart() const { return bios.ticksSinceStart(); }
+  static int64_t tickTimeUs(int64_t k) { return Bios::tickTimeUs(k); }
 
  private:
-  int64_t timerTick();
   int64_t retraceStart();
 
   HostLink* host_ = nullptr;
   ProgramStarter* starter_ = nullptr;
-  int64_t ticks_ = 0;
-  int64_t startTicks_ = 0;
   int64_t refresh_ = 0;
 };
 

@@ -82,9 +82,9 @@ void MachineClock::spendVideoBytes(int64_t bytes) {
   spend(us);
 }
 
-void MachineClock::idleUntil(int64_t untilUs) {
-  if (std::min(untilUs, nextEventUs_) > nowUs_) awaitHostBefore(std::min(untilUs, nextEventUs_));
+void MachineClock::idleUntilEventOr(int64_t untilUs) {
   const int64_t target = std::min(untilUs, nextEventUs_);
+  if (target > nowUs_) awaitHostBefore(target);
   if (target > nowUs_) {
     spend(target - nowUs_);
   } else {
@@ -92,8 +92,8 @@ void MachineClock::idleUntil(int64_t untilUs) {
   }
 }
 
-void MachineClock::waitUntil(int64_t untilUs) {
-  while (nowUs_ < untilUs) idleUntil(untilUs);
+void MachineClock::runUntil(int64_t untilUs) {
+  while (nowUs_ < untilUs) idleUntilEventOr(untilUs);
 }
 
 void MachineClock::schedule(int64_t atUs, std::function<void()> action) {

@@ -49,7 +49,6 @@ class MachineClock {
   explicit MachineClock(Pacing pacing, bool exactTime = false);
 
   int64_t nowUs() const { return nowUs_; }
-  const int64_t* nowUsAddress() const { return &nowUs_; }
   Pacing pacing() const { return pacing_; }
   // No idle skipping at all: every poll of a wait loop costs its time.
   bool exactTime() const { return exactTime_; }
@@ -67,9 +66,9 @@ class MachineClock {
   void finishPoll(uint32_t answer, int64_t stableUntilUs);
   void spendVideoBytes(int64_t bytes);
   // A wait: moves to `untilUs` or to the next event before it, whichever comes first.
-  void idleUntil(int64_t untilUs);
+  void idleUntilEventOr(int64_t untilUs);
   // Moves to exactly `untilUs`, delivering every event on the way.
-  void waitUntil(int64_t untilUs);
+  void runUntil(int64_t untilUs);
 
   // One-shot event at a machine time; events at the same time run in the order scheduled.
   void schedule(int64_t atUs, std::function<void()> action);

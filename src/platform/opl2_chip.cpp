@@ -17,44 +17,45 @@ constexpr float kSampleScale = 1.0f / 32768.0f;
 
 }  // namespace
 
-Opl2Chip::Opl2Chip(const int64_t* nowUs, SoundMixer& mixer) : nowUs_(nowUs), mixer_(mixer) {}
+Opl2Chip::Opl2Chip() = default;
 
 Opl2Chip::~Opl2Chip() = default;
 
 void Opl2Chip::setSynth(std::unique_ptr<OplSynth> synth) {
   synth_ = std::move(synth);
-  resampler_ = std::make_unique<Resampler>(1, kOplChipRate, 1, kMixRate);
+  resampler_ = std::make_unique<Resampler>(1, kOplChipRateHz, 1, kMixRateHz);
   converted_.clear();
-  convertedFirst_ = chipSamplesDone_ * kMixRate / kOplChipRate;
+  convertedFirst_ = chipSamplesDone_ * kMixRateHz / kOplChipRateHz;
 }
 
 void Opl2Chip::removeListener(OplWriteListener* listener) {
   listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
 
-uint8_t Opl2Chip::readPort(uint16_t port) { return port == kOplIndexPort ? status() : 0xFF; }
+uint8_t Opl2Chip::readPort(uint16_t port, int64_t nowUs) {
+  return port == kOplAddressPort ? status(nowUs) : 0xFF;
+}
 
-void Opl2Chip::writePort(uint16_t port, uint8_t value) {
-  if (port == kOplIndexPort) {
+// The bus has rendered what the chip sounded like up to now before the write changes it.
+void Opl2Chip::writePort(uint16_t port, uint8_t value, int64_t nowUs) {
+  if (port == kOplAddressPort) {
     index_ = value;
     return;
   }
-  // What the chip sounded like up to now is rendered before the write changes it.
-  mixer_.advanceTo(*nowUs_);
   switch (index_) {
     case kTimer1PresetRegister:
-      catchUp(timer1_, regs_[kTimer1PresetRegister]);
+      catchUp(timer1_, regs_[kTimer1PresetRegister], nowUs);
       break;
     case kTimer2PresetRegister:
-      catchUp(timer2_, regs_[kTimer2PresetRegister]);
+      catchUp(timer2_, regs_[kTimer2PresetRegister], nowUs);
       break;
     case kTimerControlRegister:
-      writeTimerControl(value);
+      writeTimerControl(value, nowUs);
       break;
   }
   regs_[index_] = value;
   if (synth_) synth_->write(index_, value);
-  for (OplWriteListener* listener : listeners_) listener->registerWritten(*nowUs_, index_, value);
+  for (OplWriteListener* listener : listeners_) listener->registerWritten(nowUs, index_, value);
 }
 
 int64_t Opl2Chip::periodUs(const Timer& timer, uint8_t preset) const {
@@ -62,38 +63,37 @@ int64_t Opl2Chip::periodUs(const Timer& timer, uint8_t preset) const {
 }
 
 // Takes in every overflow up to now: the flag is set by the first one that is not masked.
-void Opl2Chip::catchUp(Timer& timer, uint8_t preset) {
-  const int64_t now = *nowUs_;
+void Opl2Chip::catchUp(Timer& timer, uint8_t preset, int64_t now) {
   if (!timer.running || timer.nextOverflowUs > now) return;
   if (!timer.masked) timer.expired = true;
   const int64_t period = periodUs(timer, preset);
   timer.nextOverflowUs += ((now - timer.nextOverflowUs) / period + 1) * period;
 }
 
-void Opl2Chip::catchUpTimers() {
-  catchUp(timer1_, regs_[kTimer1PresetRegister]);
-  catchUp(timer2_, regs_[kTimer2PresetRegister]);
+void Opl2Chip::catchUpTimers(int64_t nowUs) {
+  catchUp(timer1_, regs_[kTimer1PresetRegister], nowUs);
+  catchUp(timer2_, regs_[kTimer2PresetRegister], nowUs);
 }
 
-void Opl2Chip::setTimer(Timer& timer, uint8_t preset, bool start, bool masked) {
-  if (start && !timer.running) timer.nextOverflowUs = *nowUs_ + periodUs(timer, preset);
+void Opl2Chip::setTimer(Timer& timer, uint8_t preset, bool start, bool masked, int64_t nowUs) {
+  if (start && !timer.running) timer.nextOverflowUs = nowUs + periodUs(timer, preset);
   timer.running = start;
   timer.masked = masked;
 }
 
-void Opl2Chip::writeTimerControl(uint8_t value) {
-  catchUpTimers();
+void Opl2Chip::writeTimerControl(uint8_t value, int64_t nowUs) {
+  catchUpTimers(nowUs);
   if (resetsFlags(value)) {
     timer1_.expired = false;
     timer2_.expired = false;
     return;
   }
-  setTimer(timer1_, regs_[kTimer1PresetRegister], startsTimer1(value), masksTimer1(value));
-  setTimer(timer2_, regs_[kTimer2PresetRegister], startsTimer2(value), masksTimer2(value));
+  setTimer(timer1_, regs_[kTimer1PresetRegister], startsTimer1(value), masksTimer1(value), nowUs);
+  setTimer(timer2_, regs_[kTimer2PresetRegister], startsTimer2(value), masksTimer2(value), nowUs);
 }
 
-uint8_t Opl2Chip::status() {
-  catchUpTimers();
+uint8_t Opl2Chip::status(int64_t nowUs) {
+  catchUpTimers(nowUs);
   uint8_t s = 0;
   if (timer1_.expired) s |= kOplStatusTimer1;
   if (timer2_.expired) s |= kOplStatusTimer2;
@@ -101,11 +101,11 @@ uint8_t Opl2Chip::status() {
   return s;
 }
 
-// Chip sample n sounds at n / kOplChipRate s: the ones before mix frame `frame` are due.
+// Chip sample n sounds at n / kOplChipRateHz s: the ones before mix frame `frame` are due.
 void Opl2Chip::takeInputTo(int64_t frame) {
   if (!synth_) return;
   followListeners();
-  const int64_t due = frame * kOplChipRate / kMixRate;
+  const int64_t due = frame * kOplChipRateHz / kMixRateHz;
   if (due <= chipSamplesDone_) return;
   const int count = static_cast<int>(due - chipSamplesDone_);
   chipSamples_.resize(static_cast<size_t>(count));
@@ -121,10 +121,10 @@ void Opl2Chip::takeInputTo(int64_t frame) {
 // When the mix gains or loses its last listener the conversion starts again from rest at the
 // next chip sample, so nothing converted before the deaf stretch is heard after it.
 void Opl2Chip::followListeners() {
-  if (heard_ == mixer_.heard()) return;
-  heard_ = mixer_.heard();
+  if (heard_ == mixHeard_) return;
+  heard_ = mixHeard_;
   converted_.clear();
-  convertedFirst_ = chipSamplesDone_ * kMixRate / kOplChipRate;
+  convertedFirst_ = chipSamplesDone_ * kMixRateHz / kOplChipRateHz;
   resampler_->restart();
 }
 

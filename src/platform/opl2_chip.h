@@ -27,7 +27,7 @@
 
 namespace platform {
 
-constexpr uint16_t kOplIndexPort = 0x388;
+constexpr uint16_t kOplAddressPort = 0x388;
 constexpr uint16_t kOplDataPort = 0x389;
 constexpr int64_t kOplTimer1StepUs = 80;
 constexpr int64_t kOplTimer2StepUs = 320;
@@ -48,14 +48,15 @@ class Resampler;
 
 class Opl2Chip : public PortDevice, public SoundSource {
  public:
-  Opl2Chip(const int64_t* nowUs, SoundMixer& mixer);
+  Opl2Chip();
   ~Opl2Chip() override;
 
-  uint8_t readPort(uint16_t port) override;
-  void writePort(uint16_t port, uint8_t value) override;
+  uint8_t readPort(uint16_t port, int64_t nowUs) override;
+  void writePort(uint16_t port, uint8_t value, int64_t nowUs) override;
   void takeInputTo(int64_t frame) override;
   void padInputFrom(int64_t frame) override;
   void mixInto(float* mix, int64_t first, int count) override;
+  void hearMix(bool heard) override { mixHeard_ = heard; }
 
   uint8_t reg(uint8_t index) const { return regs_[index]; }
   uint8_t selectedRegister() const { return index_; }
@@ -82,16 +83,13 @@ class Opl2Chip : public PortDevice, public SoundSource {
   static bool startsTimer1(uint8_t control) { return control & 0x01; }
 
   int64_t periodUs(const Timer& timer, uint8_t preset) const;
-  void catchUp(Timer& timer, uint8_t preset);
-  void catchUpTimers();
+  void catchUp(Timer& timer, uint8_t preset, int64_t nowUs);
+  void catchUpTimers(int64_t nowUs);
   void dropMixedFrames();
-  void followListeners();
-  void setTimer(Timer& timer, uint8_t preset, bool start, bool masked);
-  void writeTimerControl(uint8_t value);
-  uint8_t status();
+  void setTimer(Timer& timer, uint8_t preset, bool start, bool masked, int64_t nowUs);
+  void writeTimerControl(uint8_t value, int64_t nowUs);
+  uint8_t status(int64_t nowUs);
 
-  const int64_t* nowUs_;
-  SoundMixer& mixer_;
   std::array<uint8_t, 256> regs_{};
   uint8_t index_ = 0;
   Timer timer1_{kOplTimer1StepUs};
@@ -108,6 +106,7 @@ class Opl2Chip : public PortDevice, public SoundSource {
   std::vector<float> converted_;
   int64_t convertedFirst_ = 0;
   int64_t mixedTo_ = 0;
+  bool mixHeard_ = true;  // what the mixer last said; followed at the next input
   bool heard_ = true;  // unheard, the emulator still runs (its envelopes move) unconverted
 };
 

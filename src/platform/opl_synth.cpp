@@ -59,17 +59,17 @@ const std::vector<Entry>& entries() {
   static const std::vector<Entry> kEntries = {
       {{"mame", "MAME's YM3812 (OPL2) core"},
        [] {
-         return std::make_unique<MonoSynth>(std::make_unique<CEmuopl>(kOplChipRate, true, false));
+         return std::make_unique<MonoSynth>(std::make_unique<CEmuopl>(kOplChipRateHz, true, false));
        }},
       {{"nuked", "Nuked OPL3 (YMF262): an OPL3, waveforms never locked"},
-       [] { return std::make_unique<StereoOnlySynth>(std::make_unique<CNemuopl>(kOplChipRate)); }},
+       [] { return std::make_unique<StereoOnlySynth>(std::make_unique<CNemuopl>(kOplChipRateHz)); }},
       {{"woody", "DOSBox's OPL3 emulator: waveforms never locked"},
        [] {
-         return std::make_unique<MonoSynth>(std::make_unique<CWemuopl>(kOplChipRate, true, false));
+         return std::make_unique<MonoSynth>(std::make_unique<CWemuopl>(kOplChipRateHz, true, false));
        }},
       {{"ken", "Ken Silverman's OPL2 emulator"},
        [] {
-         return std::make_unique<MonoSynth>(std::make_unique<CKemuopl>(kOplChipRate, true, false), true);
+         return std::make_unique<MonoSynth>(std::make_unique<CKemuopl>(kOplChipRateHz, true, false), true);
        }},
   };
   return kEntries;

@@ -9,7 +9,7 @@
 namespace platform {
 
 // The YM3812's own sample rate: a 3.579545 MHz clock divided by 72.
-constexpr int kOplChipRate = 49716;
+constexpr int kOplChipRateHz = 49716;
 
 class OplSynth {
  public:

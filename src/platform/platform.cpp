@@ -44,7 +44,7 @@ uint8_t readMemoryByte(uint32_t address) {
   auto& m = machine();
   m.clock.startPoll(platform::pollSource(platform::PollKind::Memory, address), platform::kMemoryAccessUs);
   const uint8_t value = m.memory.read(address);
-  m.clock.finishPoll(value, m.memoryStableUntil(address, m.clock.nowUs()));
+  m.clock.finishPoll(value, platform::Bios::memoryStableUntil(address, m.clock.nowUs()));
   return value;
 }
 
@@ -69,19 +69,15 @@ uint8_t* memoryBlockBytes(const platform::MemoryBlock& block) {
 float timeOfDay() {
   auto& m = machine();
   m.clock.startPoll(platform::pollSource(platform::PollKind::TimeOfDay), platform::kBiosCallUs);
-  const int64_t ticks = (m.startTicks() + m.ticksSinceStart()) % platform::kTicksPerDay;
   // The time of day moves only at the timer tick.
-  m.clock.finishPoll(static_cast<uint32_t>(ticks), platform::kUntilNextEvent);
-  // DOS turns ticks into hours, minutes, seconds and hundredths.
-  const int64_t hundredths = ticks * platform::kTickDivisor * 100 / platform::kPitHz;
-  const int64_t seconds = hundredths / 100;
-  return static_cast<float>(seconds) + static_cast<float>(hundredths % 100) / 100.0f;
+  m.clock.finishPoll(static_cast<uint32_t>(m.bios.ticksToday()), platform::kUntilNextEvent);
+  return m.bios.timeOfDay();
 }
 
 std::string readTypedKey() {
   auto& m = machine();
   m.clock.startPoll(platform::pollSource(platform::PollKind::TypedKey), platform::kBiosCallUs);
-  std::string key = m.keyboard.readTypedKey();
+  std::string key = m.bios.readTypedKey();
   // An empty buffer stays empty until a key event; a key taken out is a change in itself.
   m.clock.finishPoll(0, key.empty() ? platform::kUntilNextEvent : m.clock.nowUs());
   return key;
@@ -92,11 +88,10 @@ void pauseSeconds(int16_t seconds) {
   m.clock.spend(platform::kBiosCallUs);
   if (seconds <= 0) return;
   // Counted in clock steps: the wait ends on the tick that completes the time.
-  const int64_t endTick = m.ticksSinceStart() + (seconds * platform::kPitHz + platform::kTickDivisor - 1) /
-                                                    platform::kTickDivisor;
-  const uint64_t presses = m.keyboard.biosPressCount();
-  while (m.ticksSinceStart() < endTick && m.keyboard.biosPressCount() == presses) {
-    m.clock.idleUntil(platform::Machine::tickTimeUs(endTick));
+  const int64_t endTick = m.bios.pauseEndTick(seconds);
+  const uint64_t presses = m.bios.keyPresses();
+  while (m.bios.ticksSinceStart() < endTick && m.bios.keyPresses() == presses) {
+    m.clock.idleUntilEventOr(platform::Bios::tickTimeUs(endTick));
   }
 }
 

@@ -54,10 +54,9 @@ int bytesOfCommand(uint8_t command) {
 
 }  // namespace
 
-SoundBlasterDsp::SoundBlasterDsp(uint16_t basePort, int dmaChannel, DmaController& dma,
-                                 const int64_t* nowUs, SoundMixer& mixer)
-    : base_(basePort), dmaChannel_(dmaChannel), dma_(dma), nowUs_(nowUs), mixerBus_(mixer) {
-  resetMixer();
+SoundBlasterDsp::SoundBlasterDsp(uint16_t basePort, int dmaChannel, DmaController& dma)
+    : base_(basePort), dmaChannel_(dmaChannel), dma_(dma) {
+  resetMixerChip();
 }
 
 SoundBlasterDsp::~SoundBlasterDsp() = default;
@@ -78,15 +77,16 @@ Biquad Biquad::butterworthLowPass(double cutoffHz, double sampleRateHz) {
 
 void SoundBlasterDsp::claimPorts(PortBus& bus) {
   for (const uint16_t offset : {kMixerIndex, kMixerData, kReset, kReadData, kWrite, kReadStatus})
-    bus.claim(base_ + offset, base_ + offset, this);
+    bus.claim(base_ + offset, base_ + offset, this, SoundSync::Writes);
 }
 
-uint8_t SoundBlasterDsp::readPort(uint16_t port) {
+uint8_t SoundBlasterDsp::readPort(uint16_t port, int64_t nowUs) {
+  accessUs_ = nowUs;
   switch (port - base_) {
     case kMixerIndex:
       return mixerIndex_;
     case kMixerData:
-      return mixer_[mixerIndex_];
+      return mixerChip_[mixerIndex_];
     case kReadData:
       if (answerWaiting()) {
         lastRead_ = readBuffer_.front();
@@ -94,7 +94,7 @@ uint8_t SoundBlasterDsp::readPort(uint16_t port) {
       }
       return lastRead_;
     case kWrite:
-      return *nowUs_ < busyUntilUs_ ? kBusyOrWaiting : kReady;
+      return accessUs_ < busyUntilUs_ ? kBusyOrWaiting : kReady;
     case kReadStatus:
       return answerWaiting() ? kBusyOrWaiting : kReady;
     default:
@@ -102,17 +102,18 @@ uint8_t SoundBlasterDsp::readPort(uint16_t port) {
   }
 }
 
-void SoundBlasterDsp::writePort(uint16_t port, uint8_t value) {
+// The bus has rendered the card's sound up to now before the write changes it.
+void SoundBlasterDsp::writePort(uint16_t port, uint8_t value, int64_t nowUs) {
+  accessUs_ = nowUs;
   switch (port - base_) {
     case kMixerIndex:
       mixerIndex_ = value;
       break;
     case kMixerData:
-      mixerBus_.advanceTo(*nowUs_);
       if (mixerIndex_ == kMixerReset) {
-        resetMixer();
+        resetMixerChip();
       } else {
-        mixer_[mixerIndex_] = value;
+        mixerChip_[mixerIndex_] = value;
       }
       break;
     case kReset:
@@ -123,14 +124,13 @@ void SoundBlasterDsp::writePort(uint16_t port, uint8_t value) {
       }
       break;
     case kWrite:
-      busyUntilUs_ = *nowUs_ + kDspWriteBusyUs;
+      busyUntilUs_ = accessUs_ + kDspWriteBusyUs;
       if (!inReset_) takeByte(value);
       break;
   }
 }
 
 void SoundBlasterDsp::beginReset() {
-  mixerBus_.advanceTo(*nowUs_);
   inReset_ = true;
   transfer_ = Transfer{};
   speakerOn_ = false;
@@ -141,11 +141,11 @@ void SoundBlasterDsp::beginReset() {
 
 void SoundBlasterDsp::endReset() {
   inReset_ = false;
-  answerAtUs_ = *nowUs_ + kDspResetAnswerUs;
+  answerAtUs_ = accessUs_ + kDspResetAnswerUs;
 }
 
 bool SoundBlasterDsp::answerWaiting() {
-  if (answerAtUs_ >= 0 && *nowUs_ >= answerAtUs_) {
+  if (answerAtUs_ >= 0 && accessUs_ >= answerAtUs_) {
     readBuffer_.push_back(kResetAnswer);
     answerAtUs_ = -1;
   }
@@ -166,13 +166,11 @@ void SoundBlasterDsp::runCommand() {
       startTransfer((command_[1] | command_[2] << 8) + 1);
       break;
     case kSetTimeConstant:
-      mixerBus_.advanceTo(*nowUs_);
       timeConstant_ = command_[1];
       if (transfer_.running) transfer_.periodUs = 256 - timeConstant_;
       break;
     case kSpeakerOn:
     case kSpeakerOff:
-      mixerBus_.advanceTo(*nowUs_);
       speakerOn_ = command_[0] == kSpeakerOn;
       break;
     case kVersion:
@@ -183,11 +181,10 @@ void SoundBlasterDsp::runCommand() {
 }
 
 void SoundBlasterDsp::startTransfer(int32_t lengthBytes) {
-  mixerBus_.advanceTo(*nowUs_);
   transfer_.running = true;
   transfer_.bytesLeft = lengthBytes;
   transfer_.periodUs = 256 - timeConstant_;
-  transfer_.nextSampleScaled = *nowUs_ * kMixRate;
+  transfer_.nextSampleScaled = accessUs_ * kMixRateHz;
   startOutput();
 }
 
@@ -202,24 +199,24 @@ void SoundBlasterDsp::startOutput() {
   o.running = true;
   o.periodUs = transfer_.periodUs;
   if (!o.resampler) {
-    o.resampler = std::make_unique<Resampler>(kMixChannels, 1000000, o.periodUs, kMixRate);
-    for (Biquad& q : o.lowPass) q = Biquad::butterworthLowPass(kDspOutputLowPassHz, kMixRate);
+    o.resampler = std::make_unique<Resampler>(kMixChannels, 1000000, o.periodUs, kMixRateHz);
+    for (Biquad& q : o.lowPass) q = Biquad::butterworthLowPass(kDspOutputLowPassHz, kMixRateHz);
   } else {
     o.resampler->setInputRate(1000000, o.periodUs);
     o.resampler->restart();
   }
-  const int64_t startFrame = SoundMixer::framesDueAt(*nowUs_);
+  const int64_t startFrame = SoundMixer::framesDueAt(accessUs_);
   if (o.converted.empty()) o.convertedFirst = startFrame;
   o.converted.resize(
       static_cast<size_t>(std::max<int64_t>(0, startFrame - o.convertedFirst)) * kMixChannels,
       0.0f);
 }
 
-void SoundBlasterDsp::resetMixer() {
-  mixer_.fill(0);
-  mixer_[kMixerVoiceVolume] = kMixerMasterVolumeReset;
-  mixer_[kMixerMasterVolume] = kMixerMasterVolumeReset;
-  mixer_[kMixerFmVolume] = kMixerMasterVolumeReset;
+void SoundBlasterDsp::resetMixerChip() {
+  mixerChip_.fill(0);
+  mixerChip_[kMixerVoiceVolume] = kMixerMasterVolumeReset;
+  mixerChip_[kMixerMasterVolume] = kMixerMasterVolumeReset;
+  mixerChip_[kMixerFmVolume] = kMixerMasterVolumeReset;
 }
 
 float SoundBlasterDsp::gainOf(int nibble) {
@@ -227,7 +224,7 @@ float SoundBlasterDsp::gainOf(int nibble) {
   return std::pow(10.0f, -(15 - nibble) * kVolumeStepDb / 20.0f);
 }
 
-// Takes the samples due by `frameScaled` (machine time in 1/kMixRate us) from the channel.
+// Takes the samples due by `frameScaled` (machine time in 1/kMixRateHz us) from the channel.
 void SoundBlasterDsp::stepTransferTo(int64_t frameScaled) {
   Transfer& t = transfer_;
   while (t.running && t.nextSampleScaled <= frameScaled) {
@@ -245,7 +242,7 @@ void SoundBlasterDsp::stepTransferTo(int64_t frameScaled) {
     }
     t.level = value;
     --t.bytesLeft;
-    t.nextSampleScaled += t.periodUs * kMixRate;
+    t.nextSampleScaled += t.periodUs * kMixRateHz;
   }
 }
 
@@ -267,7 +264,7 @@ void SoundBlasterDsp::playSamplesTo(int64_t frame, bool takeBytes) {
   if (!o.running) return;
   const int64_t lastFrameScaled = (frame - 1) * int64_t{1000000};
   // The mixer and the speaker change only after the mix has been brought up to the change.
-  const uint8_t volume = mixer_[kMixerMasterVolume];
+  const uint8_t volume = mixerChip_[kMixerMasterVolume];
   const float speaker = speakerOn_ ? kDspFullScale : 0.0f;
   const float left = speaker * gainOf(leftNibble(volume)),
               right = speaker * gainOf(rightNibble(volume));
@@ -283,7 +280,7 @@ void SoundBlasterDsp::playSamplesTo(int64_t frame, bool takeBytes) {
       o.input.push_back(sample * right);
     }
     o.silentSamples = sample == 0.0f && !transfer_.running ? o.silentSamples + 1 : 0;
-    o.nextSampleScaled += o.periodUs * kMixRate;
+    o.nextSampleScaled += o.periodUs * kMixRateHz;
     if (o.silentSamples >= kOutputTailSamples) o.running = false;
   }
   convertInput();

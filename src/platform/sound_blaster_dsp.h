@@ -68,13 +68,13 @@ class Biquad {
 
 class SoundBlasterDsp : public PortDevice, public SoundSource {
  public:
-  SoundBlasterDsp(uint16_t basePort, int dmaChannel, DmaController& dma, const int64_t* nowUs,
-                  SoundMixer& mixer);
+  SoundBlasterDsp(uint16_t basePort, int dmaChannel, DmaController& dma);
   ~SoundBlasterDsp() override;
 
+  // Writes change the sound: the bus renders it up to each one first.
   void claimPorts(PortBus& bus);
-  uint8_t readPort(uint16_t port) override;
-  void writePort(uint16_t port, uint8_t value) override;
+  uint8_t readPort(uint16_t port, int64_t nowUs) override;
+  void writePort(uint16_t port, uint8_t value, int64_t nowUs) override;
   void takeInputTo(int64_t frame) override;
   void padInputFrom(int64_t frame) override;
   void mixInto(float* mix, int64_t first, int count) override;
@@ -82,14 +82,14 @@ class SoundBlasterDsp : public PortDevice, public SoundSource {
   bool speakerOn() const { return speakerOn_; }
   bool transferRunning() const { return transfer_.running; }
   uint8_t timeConstant() const { return timeConstant_; }
-  uint8_t mixerRegister(uint8_t index) const { return mixer_[index]; }
+  uint8_t mixerRegister(uint8_t index) const { return mixerChip_[index]; }
 
  private:
   struct Transfer {
     bool running = false;
     int32_t bytesLeft = 0;  // still to take from the DMA channel
     int64_t periodUs = 0;   // one sample
-    // Machine time in 1/kMixRate microseconds, so output frames compare exactly.
+    // Machine time in 1/kMixRateHz microseconds, so output frames compare exactly.
     int64_t nextSampleScaled = 0;
     uint8_t level = 0x80;
   };
@@ -104,7 +104,7 @@ class SoundBlasterDsp : public PortDevice, public SoundSource {
   void takeByte(uint8_t value);
   void runCommand();
   void startTransfer(int32_t lengthBytes);
-  void resetMixer();
+  void resetMixerChip();
   bool answerWaiting();
   void stepTransferTo(int64_t frameScaled);
   void startOutput();
@@ -116,8 +116,7 @@ class SoundBlasterDsp : public PortDevice, public SoundSource {
   uint16_t base_;
   int dmaChannel_;
   DmaController& dma_;
-  const int64_t* nowUs_;
-  SoundMixer& mixerBus_;
+  int64_t accessUs_ = 0;  // the machine time of the port access being handled
 
   bool inReset_ = false;
   int64_t answerAtUs_ = -1;  // when the reset's 0xAA arrives; -1: none due
@@ -139,7 +138,7 @@ class SoundBlasterDsp : public PortDevice, public SoundSource {
     std::unique_ptr<Resampler> resampler;
     bool running = false;
     int64_t periodUs = 0;
-    int64_t nextSampleScaled = 0;  // in 1/kMixRate us
+    int64_t nextSampleScaled = 0;  // in 1/kMixRateHz us
     int silentSamples = 0;         // since the sound ended
     std::vector<float> input;      // left and right, as the master volume sets them
     std::vector<float> converted;
@@ -152,7 +151,7 @@ class SoundBlasterDsp : public PortDevice, public SoundSource {
   int64_t inputFrame_ = 0;
 
   uint8_t mixerIndex_ = 0;
-  std::array<uint8_t, 256> mixer_{};
+  std::array<uint8_t, 256> mixerChip_{};  // the card's mixer chip: its register file
 };
 
 }  // namespace platform

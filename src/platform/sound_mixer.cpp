@@ -19,10 +19,16 @@ void SoundMixer::addSink(SoundSink* sink) {
     for (int c = 0; c < kMixChannels; ++c) lastIn_[c] = lastOut_[c] = 0.0;
   }
   sinks_.push_back(sink);
+  tellSources();
 }
 
 void SoundMixer::removeSink(SoundSink* sink) {
   sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), sink), sinks_.end());
+  tellSources();
+}
+
+void SoundMixer::tellSources() {
+  for (SoundSource* source : sources_) source->hearMix(heard());
 }
 
 void SoundMixer::advanceTo(int64_t nowUs) {
@@ -58,7 +64,7 @@ void SoundMixer::mixTo(int64_t end) {
 
 // y[n] = x[n] - x[n-1] + kPole * y[n-1]: the output's coupling capacitor.
 void SoundMixer::highPass(int count) {
-  static const double kPole = std::exp(-2 * M_PI * kOutputHighPassHz / kMixRate);
+  static const double kPole = std::exp(-2 * M_PI * kOutputHighPassHz / kMixRateHz);
   for (int c = 0; c < kMixChannels; ++c) {
     double in1 = lastIn_[c], out1 = lastOut_[c];
     for (int i = 0; i < count; ++i) {

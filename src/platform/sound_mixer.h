@@ -1,6 +1,6 @@
 // The machine's one mixed sound stream. Every sound device is a source that adds its output
 // frame by frame; sinks (the audio device, a WAV capture) take the mixed frames. Frame f
-// sounds at machine time f * 1e6 / kMixRate us, so a fast run renders what a realtime run does.
+// sounds at machine time f * 1e6 / kMixRateHz us, so a fast run renders what a realtime run does.
 //
 // A device calls advanceTo(now) before it changes what it sounds like (a register write, a
 // transfer start), so its earlier state renders up to that moment: sample-accurate timing.
@@ -13,7 +13,7 @@
 
 namespace platform {
 
-constexpr int kMixRate = 48000;
+constexpr int kMixRateHz = 48000;
 constexpr int kMixChannels = 2;
 // About 10.7 ms: more than the longest conversion delay (the DSP's lowest rate, 3,906 Hz).
 constexpr int kMixLatencyFrames = 512;
@@ -36,6 +36,8 @@ class SoundSource {
   // keeps its machine state moving but converts nothing, and starts its conversion afresh,
   // from rest, when it is heard again.
   virtual void mixInto(float* mix, int64_t first, int count) = 0;
+  // The mixer tells each source whether anyone listens, whenever that or its sources change.
+  virtual void hearMix(bool /*heard*/) {}
 };
 
 class SoundSink {
@@ -46,7 +48,10 @@ class SoundSink {
 
 class SoundMixer {
  public:
-  void addSource(SoundSource* source) { sources_.push_back(source); }
+  void addSource(SoundSource* source) {
+    sources_.push_back(source);
+    source->hearMix(heard());
+  }
   void removeSource(SoundSource* source);
   // A sink hears the mix from the next frame handed on: kMixLatencyFrames before the
   // machine's present, so that a recording stopped mid-run, which misses as many at its end,
@@ -63,9 +68,10 @@ class SoundMixer {
   void finishAt(int64_t nowUs);
   int64_t framesDone() const { return done_; }
 
-  static int64_t framesDueAt(int64_t nowUs) { return nowUs * kMixRate / 1000000; }
+  static int64_t framesDueAt(int64_t nowUs) { return nowUs * kMixRateHz / 1000000; }
 
  private:
+  void tellSources();
   void mixTo(int64_t end);
   void highPass(int count);
   void handToSinks(int count);

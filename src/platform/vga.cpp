@@ -68,7 +68,7 @@ int64_t Vga::answerStableUntil(uint16_t port, int64_t nowUs) const {
   return nowUs < pulseEnd ? pulseEnd : refreshStartUs(refresh + 1);
 }
 
-uint8_t Vga::readPort(uint16_t port) {
+uint8_t Vga::readPort(uint16_t port, int64_t nowUs) {
   switch (port) {
     case 0x3C8:
       return writeIndex_;
@@ -78,13 +78,13 @@ uint8_t Vga::readPort(uint16_t port) {
       return v;
     }
     case kInputStatusPort:
-      return (nowUs_ && inRetrace(*nowUs_)) ? (kStatusRetrace | kStatusBlanking) : 0;
+      return inRetrace(nowUs) ? (kStatusRetrace | kStatusBlanking) : 0;
     default:
       return 0xFF;
   }
 }
 
-void Vga::writePort(uint16_t port, uint8_t value) {
+void Vga::writePort(uint16_t port, uint8_t value, int64_t /*nowUs*/) {
   switch (port) {
     case 0x3C7:
       readIndex_ = value, readComponent_ = 0;

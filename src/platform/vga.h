@@ -40,9 +40,8 @@ class Vga : public PortDevice {
   static int64_t refreshAt(int64_t us);
   bool inRetrace(int64_t nowUs) const;
 
-  void setClockSource(const int64_t* nowUs) { nowUs_ = nowUs; }
-  uint8_t readPort(uint16_t port) override;
-  void writePort(uint16_t port, uint8_t value) override;
+  uint8_t readPort(uint16_t port, int64_t nowUs) override;
+  void writePort(uint16_t port, uint8_t value, int64_t nowUs) override;
   // The input status port changes only at the edges of the retrace pulse.
   int64_t answerStableUntil(uint16_t port, int64_t nowUs) const override;
 
@@ -50,7 +49,6 @@ class Vga : public PortDevice {
   ScreenMode mode_ = ScreenMode::Text80x25;
   uint8_t writeIndex_ = 0, readIndex_ = 0;
   int writeComponent_ = 0, readComponent_ = 0;
-  const int64_t* nowUs_ = nullptr;
 };
 
 }  // namespace platform

@@ -52,7 +52,7 @@ TEST_P(SampleRates, DurationAndPitchFollowTheTimeConstant) {
   FrameCapture::runTo(startedUs + 2000000);
   const Heard h = listen(capture->left, 0, static_cast<int64_t>(capture->left.size()));
   const double rate = GetParam().rateHz;
-  const double seconds = double(h.lastFrame - h.firstFrame + 1) / platform::kMixRate;
+  const double seconds = double(h.lastFrame - h.firstFrame + 1) / platform::kMixRateHz;
   EXPECT_NEAR(seconds, kSamples / rate, 0.01 * kSamples / rate);
   EXPECT_NEAR(h.frequencyHz, rate / kTonePeriodSamples, 0.01 * rate / kTonePeriodSamples);
   EXPECT_NEAR(h.firstFrame, frameAt(startedUs), 2);
@@ -88,8 +88,8 @@ TEST_F(SampleSound, LaterSampleCutsTheFirstShort) {
   EXPECT_NEAR(second.frequencyHz, 1e6 / 45 / kTonePeriodSamples,
               0.01 * 1e6 / 45 / kTonePeriodSamples);
   // Nothing of the first sample comes back after the second has ended.
-  EXPECT_NEAR(second.lastFrame - second.firstFrame + 1, 2000 * 45e-6 * platform::kMixRate,
-              0.01 * 2000 * 45e-6 * platform::kMixRate);
+  EXPECT_NEAR(second.lastFrame - second.firstFrame + 1, 2000 * 45e-6 * platform::kMixRateHz,
+              0.01 * 2000 * 45e-6 * platform::kMixRateHz);
 }
 
 TEST_F(SampleSound, PlaysOnlyTheSampleBufferEvenAtA64KiBBoundary) {
@@ -104,7 +104,7 @@ TEST_F(SampleSound, PlaysOnlyTheSampleBufferEvenAtA64KiBBoundary) {
   // it, and a zero byte played would fall further.
   const auto [lowest, highest] = std::minmax_element(left.begin(), left.end());
   EXPECT_GE(*lowest, -*highest * 1.05);
-  EXPECT_NEAR(pulseFrames(left), kSamples * 100e-6 * platform::kMixRate, 2);
+  EXPECT_NEAR(pulseFrames(left), kSamples * 100e-6 * platform::kMixRateHz, 2);
   EXPECT_EQ(platform::machine().dma.nextPhysicalAddress(1), 0x30000u + kSamples);
 }
 
@@ -135,7 +135,7 @@ TEST_F(SampleSound, WavCaptureHoldsBothRatesOneAfterTheOther) {
   } parts[] = {{fast, 1e6 / 45}, {slow, 1e6 / 156}};
   for (const auto& part : parts) {
     const double seconds =
-        double(part.heard.lastFrame - part.heard.firstFrame + 1) / platform::kMixRate;
+        double(part.heard.lastFrame - part.heard.firstFrame + 1) / platform::kMixRateHz;
     EXPECT_NEAR(seconds, 4000 / part.rate, 0.01 * 4000 / part.rate);
     EXPECT_NEAR(part.heard.frequencyHz, part.rate / kTonePeriodSamples,
                 0.01 * part.rate / kTonePeriodSamples);

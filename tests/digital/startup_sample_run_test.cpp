@@ -43,7 +43,7 @@ TEST_P(StartupSampleRun, PlaysRevAtItsRateWhenACardIsThere) {
     EXPECT_EQ(h.firstFrame, -1);
     return;
   }
-  const double seconds = double(h.lastFrame - h.firstFrame + 1) / platform::kMixRate;
+  const double seconds = double(h.lastFrame - h.firstFrame + 1) / platform::kMixRateHz;
   EXPECT_NEAR(seconds, kSamples / kStartupRateHz, 0.01 * kSamples / kStartupRateHz);
   const double pitchHz = kStartupRateHz / kTonePeriodSamples;
   EXPECT_NEAR(h.frequencyHz, pitchHz, 0.01 * pitchHz);

@@ -37,7 +37,7 @@ std::string trimmedRow(const json& dump, int row) {
 // A DSP at 0x220 that answers every reset at once and is never busy.
 class AnsweringDsp : public platform::PortDevice {
  public:
-  uint8_t readPort(uint16_t port) override {
+  uint8_t readPort(uint16_t port, int64_t) override {
     switch (port & 0xF) {
       case 0xA:
         return 0xAA;  // the reset's answer
@@ -47,7 +47,7 @@ class AnsweringDsp : public platform::PortDevice {
         return 0x00;  // ready for the next command byte
     }
   }
-  void writePort(uint16_t, uint8_t) override {}
+  void writePort(uint16_t, uint8_t, int64_t) override {}
 };
 
 class StartupScreenTest : public MachineTest {

@@ -17,8 +17,8 @@ class FmChip : public MachineTest {};
 class ScriptedStatus : public platform::PortDevice {
  public:
   ScriptedStatus(uint8_t first, uint8_t second) : first_(first), second_(second) {}
-  uint8_t readPort(uint16_t port) override { return port == 0x388 ? (started_ ? second_ : first_) : 0xFF; }
-  void writePort(uint16_t port, uint8_t value) override {
+  uint8_t readPort(uint16_t port, int64_t) override { return port == 0x388 ? (started_ ? second_ : first_) : 0xFF; }
+  void writePort(uint16_t port, uint8_t value, int64_t) override {
     if (port == 0x388) selected_ = value;
     if (port == 0x389 && selected_ == 0x04) started_ = value == 0x21;
   }

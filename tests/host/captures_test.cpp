@@ -54,7 +54,7 @@ uint32_t le(const std::string& bytes, size_t at, int count) {
 class Captures : public MachineTest {
  protected:
   static void writeRegisterAt(int64_t us, uint8_t reg, uint8_t value) {
-    platform::machine().clock.waitUntil(us);
+    platform::machine().clock.runUntil(us);
     writePort(0x388, reg);
     writePort(0x389, value);
   }
@@ -117,7 +117,7 @@ TEST_F(Captures, TheWavFileHoldsTheMixedStreamAtTheMixRate) {
            {0x20, 0x21}, {0x23, 0x21}, {0x43, 0x00}, {0x63, 0xF0}, {0x83, 0x0F}, {0xA0, 0x41}})
     writeRegisterAt(0, reg, value);
   writeRegisterAt(50000, 0xB0, 0x32);
-  m.clock.waitUntil(250000);
+  m.clock.runUntil(250000);
   m.mixer.finishAt(m.clock.nowUs());
   m.mixer.removeSink(&wav);
   ASSERT_TRUE(wav.finish());

@@ -161,7 +161,7 @@ TEST_F(Hotkeys, CapturesOncePerPressWithRunningNumbers) {
   // The first recording holds the 100 ms of machine time between its two presses.
   const std::string wav = testing_support::readFile(dir.path() / "captures" / "audio-0001.wav");
   EXPECT_EQ(wav.substr(0, 4), "RIFF");
-  EXPECT_EQ(wav.size(), 44u + platform::kMixRate / 10 * platform::kMixChannels * 2);
+  EXPECT_EQ(wav.size(), 44u + platform::kMixRateHz / 10 * platform::kMixChannels * 2);
   const std::string png =
       testing_support::readFile(dir.path() / "captures" / "screenshot-0001.png");
   ASSERT_GE(png.size(), 24u);

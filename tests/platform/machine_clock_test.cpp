@@ -14,9 +14,9 @@ class MachineClockTest : public DeviceTest {};
 TEST_F(MachineClockTest, EachTickCountsDownTheMotorByteToZero) {
   writeMemoryByte(platform::kMotorCountAddress, 2);
   auto& m = platform::machine();
-  m.clock.waitUntil(platform::Machine::tickTimeUs(1));
+  m.clock.runUntil(platform::Machine::tickTimeUs(1));
   EXPECT_EQ(m.memory.read(platform::kMotorCountAddress), 1);
-  m.clock.waitUntil(platform::Machine::tickTimeUs(3));
+  m.clock.runUntil(platform::Machine::tickTimeUs(3));
   EXPECT_EQ(m.memory.read(platform::kMotorCountAddress), 0);
   EXPECT_EQ(m.ticksSinceStart(), 3);
 }
@@ -24,7 +24,7 @@ TEST_F(MachineClockTest, EachTickCountsDownTheMotorByteToZero) {
 TEST_F(MachineClockTest, TimeOfDayStartsAtNoonInClockSteps) {
   const float t0 = timeOfDay();
   EXPECT_NEAR(t0, 43200.0f, 0.06f);
-  platform::machine().clock.waitUntil(1000000);
+  platform::machine().clock.runUntil(1000000);
   const float t1 = timeOfDay();
   EXPECT_NEAR(t1 - t0, 1.0f, 0.06f);
 }
@@ -34,7 +34,7 @@ TEST_F(MachineClockTest, TimeOfDayWrapsAtMidnight) {
   config.startTimeOfDayUs = (23LL * 3600 + 59 * 60 + 59) * 1000000;
   makeMachine(config);
   EXPECT_GT(timeOfDay(), 86398.0f);
-  platform::machine().clock.waitUntil(2000000);
+  platform::machine().clock.runUntil(2000000);
   EXPECT_LT(timeOfDay(), 2.0f);
 }
 

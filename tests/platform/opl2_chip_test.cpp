@@ -18,17 +18,16 @@ namespace {
 class ChipAlone : public ::testing::Test {
  protected:
   void write(uint8_t reg, uint8_t value) {
-    chip.writePort(platform::kOplIndexPort, reg);
-    chip.writePort(platform::kOplDataPort, value);
+    chip.writePort(platform::kOplAddressPort, reg, now);
+    chip.writePort(platform::kOplDataPort, value, now);
   }
   uint8_t statusAt(int64_t us) {
     now = us;
-    return chip.readPort(platform::kOplIndexPort);
+    return chip.readPort(platform::kOplAddressPort, now);
   }
 
   int64_t now = 0;
-  platform::SoundMixer mixer;
-  platform::Opl2Chip chip{&now, mixer};
+  platform::Opl2Chip chip;
 };
 
 struct TimerCase {
@@ -129,7 +128,7 @@ TEST_F(ChipAlone, KeepsEveryRegisterWrittenAndReadsFFOnTheDataPort) {
   for (int r = 0; r < 256; ++r) write(static_cast<uint8_t>(r), static_cast<uint8_t>(255 - r));
   for (int r = 0; r < 256; ++r) EXPECT_EQ(chip.reg(static_cast<uint8_t>(r)), 255 - r) << r;
   EXPECT_EQ(chip.selectedRegister(), 0xFF);
-  EXPECT_EQ(chip.readPort(platform::kOplDataPort), 0xFF);
+  EXPECT_EQ(chip.readPort(platform::kOplDataPort, now), 0xFF);
 }
 
 class Opl2OnTheBus : public DeviceTest {

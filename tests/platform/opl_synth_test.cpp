@@ -19,7 +19,7 @@ constexpr int kFNumber = 0x241;
 constexpr int kBlock = 4;
 
 double oplFrequencyHz(int fNumber, int block) {
-  return fNumber * double(platform::kOplChipRate) / std::pow(2.0, 20 - block);
+  return fNumber * double(platform::kOplChipRateHz) / std::pow(2.0, 20 - block);
 }
 
 // Channel 0 holding one note: a silent modulator and a carrier of waveform 1 (half sine).
@@ -62,11 +62,11 @@ double peak(const std::vector<float>& samples) {
 }
 
 TEST_P(EachEmulator, PlaysTheOpl2PitchOfItsFNumberAndBlock) {
-  const auto samples = renderNote(GetParam(), false, platform::kOplChipRate);
+  const auto samples = renderNote(GetParam(), false, platform::kOplChipRateHz);
   // As loud as the default, within a few percent.
-  const double level = peak(renderNote(platform::defaultOplSynth(), false, platform::kOplChipRate));
+  const double level = peak(renderNote(platform::defaultOplSynth(), false, platform::kOplChipRateHz));
   EXPECT_NEAR(peak(samples), level, level * 0.05);
-  EXPECT_NEAR(measuredFrequencyHz(samples, platform::kOplChipRate), oplFrequencyHz(kFNumber, kBlock),
+  EXPECT_NEAR(measuredFrequencyHz(samples, platform::kOplChipRateHz), oplFrequencyHz(kFNumber, kBlock),
               oplFrequencyHz(kFNumber, kBlock) * 0.01);
 }
 
@@ -116,13 +116,13 @@ TEST_F(ChipSound, TheNoteStartsAtItsKeyOnAndSoundsAtItsPitchAtTheMixRate) {
   auto& m = platform::machine();
   for (size_t i = 0; i + 1 < kHalfSineNote.size(); ++i)
     writeRegister(kHalfSineNote[i].first, kHalfSineNote[i].second);
-  m.clock.waitUntil(123457);
+  m.clock.runUntil(123457);
   writeRegister(kHalfSineNote.back().first, kHalfSineNote.back().second);
   const int64_t keyOnFrame = platform::SoundMixer::framesDueAt(m.clock.nowUs());
-  m.clock.waitUntil(m.clock.nowUs() + 500000);
+  m.clock.runUntil(m.clock.nowUs() + 500000);
   m.mixer.advanceTo(m.clock.nowUs());
 
-  ASSERT_GT(recorder.left.size(), size_t(keyOnFrame + platform::kMixRate / 4));
+  ASSERT_GT(recorder.left.size(), size_t(keyOnFrame + platform::kMixRateHz / 4));
   // Silence before the key-on, but for the band-limited conversion's faint pre-echo just ahead
   // of the note (its filter reaches kConversionReachFrames either side; -60 dB at most).
   constexpr int64_t kConversionReachFrames = 48;
@@ -135,7 +135,7 @@ TEST_F(ChipSound, TheNoteStartsAtItsKeyOnAndSoundsAtItsPitchAtTheMixRate) {
   for (int64_t f = keyOnFrame; f < keyOnFrame + 8; ++f) early = std::max(early, std::fabs(recorder.left[f]));
   EXPECT_GT(early, 0.0f);
   const std::vector<float> held(recorder.left.begin() + keyOnFrame + 2400, recorder.left.end());
-  EXPECT_NEAR(measuredFrequencyHz(held, platform::kMixRate), oplFrequencyHz(kFNumber, kBlock),
+  EXPECT_NEAR(measuredFrequencyHz(held, platform::kMixRateHz), oplFrequencyHz(kFNumber, kBlock),
               oplFrequencyHz(kFNumber, kBlock) * 0.01);
 }
 
@@ -146,7 +146,7 @@ TEST_F(ChipSound, AnAbsentChipAddsNothing) {
   auto& m = makeMachine(config);
   m.mixer.addSink(&recorder);
   for (const auto& [reg, value] : kHalfSineNote) writeRegister(reg, value);
-  m.clock.waitUntil(100000);
+  m.clock.runUntil(100000);
   m.mixer.advanceTo(m.clock.nowUs());
   ASSERT_FALSE(recorder.left.empty());
   for (float s : recorder.left) ASSERT_EQ(s, 0.0f);

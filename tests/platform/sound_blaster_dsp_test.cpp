@@ -17,7 +17,7 @@ namespace {
 class DspTest : public DeviceTest {
  protected:
   static int64_t now() { return platform::machine().clock.nowUs(); }
-  static void waitUs(int64_t us) { platform::machine().clock.waitUntil(now() + us); }
+  static void waitUs(int64_t us) { platform::machine().clock.runUntil(now() + us); }
   static void command(std::initializer_list<uint8_t> bytes) {
     for (const uint8_t b : bytes) {
       while (readPort(0x22C) & 0x80) {
@@ -52,7 +52,7 @@ TEST_F(DspTest, ResetIsAnsweredWithAAAfterItsDelay) {
   writePort(0x226, 0);
   const int64_t resetEndUs = now();
   EXPECT_EQ(readPort(0x22E), 0x7F);
-  platform::machine().clock.waitUntil(resetEndUs + platform::kDspResetAnswerUs - 2);
+  platform::machine().clock.runUntil(resetEndUs + platform::kDspResetAnswerUs - 2);
   EXPECT_EQ(readPort(0x22E) & 0x80, 0x00);  // at resetEnd + delay - 1
   EXPECT_EQ(readPort(0x22E) & 0x80, 0x80);  // at resetEnd + delay
   EXPECT_EQ(readPort(0x22A), 0xAA);
@@ -106,7 +106,7 @@ TEST_F(DspTest, TransferTakesItsBytesAtTheRateAndEndsWithTerminalCount) {
   EXPECT_FALSE(platform::machine().soundBlaster.transferRunning());
   EXPECT_TRUE(dma.masked(1));
   EXPECT_EQ(dma.nextPhysicalAddress(1), 0x40000u + 2000);
-  EXPECT_NEAR(pulseFrames(capture.left), 0.2 * platform::kMixRate, 2);
+  EXPECT_NEAR(pulseFrames(capture.left), 0.2 * platform::kMixRateHz, 2);
 }
 
 TEST_F(DspTest, ResetStopsARunningTransfer) {
@@ -120,7 +120,7 @@ TEST_F(DspTest, ResetStopsARunningTransfer) {
   FrameCapture::runTo(startUs + 500000);
   EXPECT_FALSE(platform::machine().soundBlaster.transferRunning());
   EXPECT_EQ(platform::machine().dma.nextPhysicalAddress(1), stoppedAt);
-  EXPECT_NEAR(pulseFrames(capture.left), 0.05 * platform::kMixRate, 2);
+  EXPECT_NEAR(pulseFrames(capture.left), 0.05 * platform::kMixRateHz, 2);
 }
 
 struct VolumeCase {

@@ -42,11 +42,11 @@ class SoundOutput : public MachineTest {
   }
   static int64_t now() { return platform::machine().clock.nowUs(); }
   static void runTo(int64_t us) {
-    platform::machine().clock.waitUntil(us);
+    platform::machine().clock.runUntil(us);
     platform::machine().mixer.finishAt(us);
   }
   static void runOnTo(int64_t us) {
-    platform::machine().clock.waitUntil(us);
+    platform::machine().clock.runUntil(us);
     platform::machine().mixer.advanceTo(us);
   }
   FloatRecorder recorder;
@@ -90,7 +90,7 @@ TEST_F(SoundOutput, AFrozenOperatorSettlesToSilenceWithinASecond) {
 }
 
 // The magnitudes of the Hann-windowed spectrum of s[from, from + n), n a power of two: bin k
-// is k * kMixRate / n Hz.
+// is k * kMixRateHz / n Hz.
 std::vector<double> spectrumOf(const std::vector<float>& s, int64_t from, int n) {
   std::vector<std::complex<double>> a(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i)
@@ -154,7 +154,7 @@ TEST_F(SoundOutput, ALowRateToneKeepsPitchAndLevelWithItsImagesFarBelow) {
   // The middle of the tone, clear of its start and end.
   constexpr int kWindow = 16384;
   const int64_t from = frameAt(startUs) + 4800;
-  ASSERT_LT(from + kWindow, frameAt(startUs) + int64_t(kSamples / kRateHz * platform::kMixRate));
+  ASSERT_LT(from + kWindow, frameAt(startUs) + int64_t(kSamples / kRateHz * platform::kMixRateHz));
   const auto& s = recorder.left;
 
   // Pitch: rising zero crossings over the window.
@@ -165,7 +165,7 @@ TEST_F(SoundOutput, ALowRateToneKeepsPitchAndLevelWithItsImagesFarBelow) {
       lastRise = f;
       ++rises;
     }
-  const double pitchHz = double(rises - 1) * platform::kMixRate / double(lastRise - firstRise);
+  const double pitchHz = double(rises - 1) * platform::kMixRateHz / double(lastRise - firstRise);
   RecordProperty("pitchHz", std::to_string(pitchHz));
   EXPECT_NEAR(pitchHz, kToneHz, 0.01 * kToneHz);
 
@@ -180,7 +180,7 @@ TEST_F(SoundOutput, ALowRateToneKeepsPitchAndLevelWithItsImagesFarBelow) {
 
   // Images: the strongest bin between 5 and 20 kHz against the tone's.
   const std::vector<double> spectrum = spectrumOf(s, from, kWindow);
-  const double binHz = double(platform::kMixRate) / kWindow;
+  const double binHz = double(platform::kMixRateHz) / kWindow;
   const double tone =
       *std::max_element(spectrum.begin() + int(900 / binHz), spectrum.begin() + int(1100 / binHz));
   const auto worst =

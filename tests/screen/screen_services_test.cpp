@@ -163,7 +163,7 @@ TEST_F(ScreenServicesTest, GraphicsTextDrawsInItsEightByEightCell) {
 
 TEST_F(ScreenServicesTest, RetraceWaitEndsAtTheNextRetraceStart) {
   auto& clock = platform::machine().clock;
-  clock.waitUntil(1000);
+  clock.runUntil(1000);
   waitVerticalRetrace();
   const int64_t afterFirst = clock.nowUs();
   EXPECT_GE(afterFirst, platform::Vga::refreshStartUs(1));

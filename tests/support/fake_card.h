@@ -27,7 +27,7 @@ class FakeCard : public platform::PortDevice {
   };
   std::vector<Write> writes;
 
-  uint8_t readPort(uint16_t port) override {
+  uint8_t readPort(uint16_t port, int64_t) override {
     switch (port - kBase) {
       case 0xE:
         ++statusReads;
@@ -41,8 +41,8 @@ class FakeCard : public platform::PortDevice {
         return 0xFF;
     }
   }
-  void writePort(uint16_t port, uint8_t value) override {
-    writes.push_back({port, value, platform::machine().clock.nowUs()});
+  void writePort(uint16_t port, uint8_t value, int64_t nowUs) override {
+    writes.push_back({port, value, nowUs});
   }
 };
 

@@ -22,7 +22,7 @@ class FrameCapture : public platform::SoundSink {
   // Runs the machine on to `us` of machine time and renders everything up to then.
   static void runTo(int64_t us) {
     auto& m = platform::machine();
-    m.clock.waitUntil(us);
+    m.clock.runUntil(us);
     m.mixer.advanceTo(m.clock.nowUs());
   }
 

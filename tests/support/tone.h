@@ -55,7 +55,7 @@ inline Heard listen(const std::vector<int16_t>& side, int64_t from, int64_t to) 
     }
   }
   if (rises > 1)
-    h.frequencyHz = double(rises - 1) * platform::kMixRate / double(lastRise - firstRise);
+    h.frequencyHz = double(rises - 1) * platform::kMixRateHz / double(lastRise - firstRise);
   return h;
 }
 

@@ -16,7 +16,7 @@ using testing_support::readFile;
 
 constexpr int kDesignedVoices = 21;  // 0 is the silence, 1..20 the designed voices
 constexpr int kRecordBytes = 23, kNameBytes = 12;
-constexpr int kRate = platform::kOplChipRate;
+constexpr int kRate = platform::kOplChipRateHz;
 
 class Voice {
  public:
