@@ -9,7 +9,8 @@
 namespace {
 
 TEST(PortBus, ObserverSeesEveryAccessWithItsAnswer) {
-  platform::PortBus bus;
+  platform::SoundMixer soundMixer;
+  platform::PortBus bus{soundMixer};
   testing_support::PortRecorder recorder;
   bus.setObserver(&recorder);
   bus.write(0x301, 0x20, 7);
