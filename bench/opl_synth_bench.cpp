@@ -36,7 +36,8 @@ void synthAlone(benchmark::State& state, const std::string& name) {
     synth->render(second.data(), platform::kOplChipRateHz);
     benchmark::DoNotOptimize(second.data());
   }
-  state.counters["x_realtime"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["x_realtime"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The default emulator behind the chip and the mixer, advanced one refresh at a time.
@@ -52,15 +53,16 @@ void chipThroughMixer(benchmark::State& state) {
   for (auto _ : state) {
     for (int frame = 0; frame < 70; ++frame) m.mixer.advanceTo(us += 14268);
   }
-  state.counters["x_realtime"] =
-      benchmark::Counter(us / 1e6, benchmark::Counter::kIsRate);
+  state.counters["x_realtime"] = benchmark::Counter(us / 1e6, benchmark::Counter::kIsRate);
   platform::destroyMachine();
 }
 
 const bool registered = [] {
   for (const auto& e : platform::oplSynths())
-    benchmark::RegisterBenchmark(("OplSynth/" + e.name).c_str(), synthAlone, e.name)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("OplChipThroughMixer/default", chipThroughMixer)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("OplSynth/" + e.name).c_str(), synthAlone, e.name)
+        ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("OplChipThroughMixer/default", chipThroughMixer)
+      ->Unit(benchmark::kMillisecond);
   return true;
 }();
 

@@ -109,7 +109,8 @@ void SdlAudio::takeFrames(const int16_t* frames, int count) {
 double SdlAudio::queuedMs() const {
   if (!device_) return 0;
   constexpr int kFrameBytes = kChannels * sizeof(int16_t);
-  return SDL_GetQueuedAudioSize(device_) / kFrameBytes * 1000.0 / platform::kMixRate;
+  const auto frames = SDL_GetQueuedAudioSize(device_) / kFrameBytes;  // whole frames only
+  return static_cast<double>(frames) * 1000.0 / platform::kMixRateHz;
 }
 
 }  // namespace host

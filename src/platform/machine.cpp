@@ -14,8 +14,12 @@ constexpr int kSignalStatusBase = 128;
 }  // namespace
 
 Machine::Machine(const MachineConfig& config)
-    : config_(config), clock(config.pacing, config.exactTime), ports(mixer),
-      bios(memory, keyboard, config.startTimeOfDayUs), files(config.gameDir), dma(memory),
+    : config_(config),
+      clock(config.pacing, config.exactTime),
+      ports(mixer),
+      bios(memory, keyboard, config.startTimeOfDayUs),
+      files(config.gameDir),
+      dma(memory),
       soundBlaster(config.soundBlasterPort, config.soundBlasterDma, dma) {
   ports.claim(0x3C7, 0x3C9, &vga);
   ports.claim(0x3DA, 0x3DA, &vga);

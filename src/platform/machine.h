@@ -38,7 +38,7 @@ struct MachineConfig {
   uint16_t soundBlasterPort = kSoundBlasterDefaultPort;  // the card's settings
   int soundBlasterIrq = kSoundBlasterDefaultIrq;
   int soundBlasterDma = kSoundBlasterDefaultDma;  // an 8-bit channel, 0..3
-  bool verbose = false;  // diagnostics on standard error
+  bool verbose = false;                           // diagnostics on standard error
   // How a diagnostic line reaches the person: the host's message writer; empty: nowhere.
   std::function<void(const std::string&)> writeMessage;
   // The host's stop request (a signal's number, 0 while there is none): the run ends with

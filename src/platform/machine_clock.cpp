@@ -83,8 +83,9 @@ void MachineClock::spendVideoBytes(int64_t bytes) {
 }
 
 void MachineClock::idleUntilEventOr(int64_t untilUs) {
+  // Input taken while waiting for the host may put an event before the target.
+  if (std::min(untilUs, nextEventUs_) > nowUs_) awaitHostBefore(std::min(untilUs, nextEventUs_));
   const int64_t target = std::min(untilUs, nextEventUs_);
-  if (target > nowUs_) awaitHostBefore(target);
   if (target > nowUs_) {
     spend(target - nowUs_);
   } else {

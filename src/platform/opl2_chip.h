@@ -86,6 +86,7 @@ class Opl2Chip : public PortDevice, public SoundSource {
   void catchUp(Timer& timer, uint8_t preset, int64_t nowUs);
   void catchUpTimers(int64_t nowUs);
   void dropMixedFrames();
+  void followListeners();
   void setTimer(Timer& timer, uint8_t preset, bool start, bool masked, int64_t nowUs);
   void writeTimerControl(uint8_t value, int64_t nowUs);
   uint8_t status(int64_t nowUs);
@@ -107,7 +108,7 @@ class Opl2Chip : public PortDevice, public SoundSource {
   int64_t convertedFirst_ = 0;
   int64_t mixedTo_ = 0;
   bool mixHeard_ = true;  // what the mixer last said; followed at the next input
-  bool heard_ = true;  // unheard, the emulator still runs (its envelopes move) unconverted
+  bool heard_ = true;     // unheard, the emulator still runs (its envelopes move) unconverted
 };
 
 }  // namespace platform

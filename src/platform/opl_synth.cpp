@@ -15,7 +15,8 @@ namespace {
 // as the others to their level, so changing emulators does not change the volume.
 class MonoSynth : public OplSynth {
  public:
-  explicit MonoSynth(std::unique_ptr<Copl> opl, bool halve = false) : opl_(std::move(opl)), halve_(halve) {
+  explicit MonoSynth(std::unique_ptr<Copl> opl, bool halve = false)
+      : opl_(std::move(opl)), halve_(halve) {
     opl_->init();
   }
   void write(uint8_t reg, uint8_t value) override { opl_->write(reg, value); }
@@ -62,14 +63,18 @@ const std::vector<Entry>& entries() {
          return std::make_unique<MonoSynth>(std::make_unique<CEmuopl>(kOplChipRateHz, true, false));
        }},
       {{"nuked", "Nuked OPL3 (YMF262): an OPL3, waveforms never locked"},
-       [] { return std::make_unique<StereoOnlySynth>(std::make_unique<CNemuopl>(kOplChipRateHz)); }},
+       [] {
+         return std::make_unique<StereoOnlySynth>(std::make_unique<CNemuopl>(kOplChipRateHz));
+       }},
       {{"woody", "DOSBox's OPL3 emulator: waveforms never locked"},
        [] {
-         return std::make_unique<MonoSynth>(std::make_unique<CWemuopl>(kOplChipRateHz, true, false));
+         return std::make_unique<MonoSynth>(
+             std::make_unique<CWemuopl>(kOplChipRateHz, true, false));
        }},
       {{"ken", "Ken Silverman's OPL2 emulator"},
        [] {
-         return std::make_unique<MonoSynth>(std::make_unique<CKemuopl>(kOplChipRateHz, true, false), true);
+         return std::make_unique<MonoSynth>(std::make_unique<CKemuopl>(kOplChipRateHz, true, false),
+                                            true);
        }},
   };
   return kEntries;

@@ -1,9 +1,9 @@
 // The platform interfaces over the current machine, each with its cost in machine time.
 #include "platform/platform.h"
 
-#include "platform/machine.h"
-
 #include <cstdio>
+
+#include "platform/machine.h"
 
 using platform::machine;
 
@@ -16,7 +16,8 @@ auto reportingFailure(F&& call) {
     return call();
   } catch (const ErrorCode& failure) {
     const std::string& name = machine().files.lastFileName();
-    diagnostic(name + ": " + errorMessage(failure.code) + " (" + std::to_string(failure.code) + ")");
+    diagnostic(name + ": " + errorMessage(failure.code) + " (" + std::to_string(failure.code) +
+               ")");
     throw;
   }
 }
@@ -42,7 +43,8 @@ void writePort(uint16_t port, uint8_t value) {
 
 uint8_t readMemoryByte(uint32_t address) {
   auto& m = machine();
-  m.clock.startPoll(platform::pollSource(platform::PollKind::Memory, address), platform::kMemoryAccessUs);
+  m.clock.startPoll(platform::pollSource(platform::PollKind::Memory, address),
+                    platform::kMemoryAccessUs);
   const uint8_t value = m.memory.read(address);
   m.clock.finishPoll(value, platform::Bios::memoryStableUntil(address, m.clock.nowUs()));
   return value;
@@ -54,7 +56,9 @@ void writeMemoryByte(uint32_t address, uint8_t value) {
   m.memory.write(address, value);
 }
 
-platform::MemoryBlock allocateMemoryBlock(uint32_t lengthBytes) { return machine().memory.allocate(lengthBytes); }
+platform::MemoryBlock allocateMemoryBlock(uint32_t lengthBytes) {
+  return machine().memory.allocate(lengthBytes);
+}
 
 platform::MemoryBlock allocateDmaBlock(uint32_t lengthBytes) {
   return machine().memory.allocateWithinDmaPage(lengthBytes);

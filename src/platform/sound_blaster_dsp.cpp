@@ -290,14 +290,14 @@ void SoundBlasterDsp::playSamplesTo(int64_t frame, bool takeBytes) {
 // from rest at the next DAC sample: nothing from before the deaf stretch is heard after it.
 void SoundBlasterDsp::followListeners() {
   Output& o = output_;
-  if (o.heard == mixerBus_.heard()) return;
-  o.heard = mixerBus_.heard();
+  if (o.heard == mixHeard_) return;
+  o.heard = mixHeard_;
   o.input.clear();
   o.converted.clear();
   o.convertedFirst = o.nextSampleScaled / 1000000;
   if (o.resampler) {
     o.resampler->restart();
-    for (Biquad& q : o.lowPass) q = Biquad::butterworthLowPass(kDspOutputLowPassHz, kMixRate);
+    for (Biquad& q : o.lowPass) q = Biquad::butterworthLowPass(kDspOutputLowPassHz, kMixRateHz);
   }
 }
 

@@ -78,6 +78,7 @@ class SoundBlasterDsp : public PortDevice, public SoundSource {
   void takeInputTo(int64_t frame) override;
   void padInputFrom(int64_t frame) override;
   void mixInto(float* mix, int64_t first, int count) override;
+  void hearMix(bool heard) override { mixHeard_ = heard; }
 
   bool speakerOn() const { return speakerOn_; }
   bool transferRunning() const { return transfer_.running; }
@@ -151,6 +152,7 @@ class SoundBlasterDsp : public PortDevice, public SoundSource {
   int64_t inputFrame_ = 0;
 
   uint8_t mixerIndex_ = 0;
+  bool mixHeard_ = true;                  // what the mixer last said; followed at the next input
   std::array<uint8_t, 256> mixerChip_{};  // the card's mixer chip: its register file
 };
 

@@ -21,9 +21,9 @@ Palette buildDefaultPalette() {
   const uint8_t greys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
   for (int i = 0; i < 16; ++i) p[16 + i] = {greys[i], greys[i], greys[i]};
   // Levels lo, a, b, c, hi of each run.
-  const uint8_t runs[9][5] = {{0, 16, 31, 47, 63},  {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
-                              {0, 7, 14, 21, 28},   {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
-                              {0, 4, 8, 12, 16},    {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
+  const uint8_t runs[9][5] = {{0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
+                              {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+                              {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
   // Each hue as (red, green, blue) indices into the run's levels.
   const uint8_t hues[24][3] = {{0, 0, 4}, {1, 0, 4}, {2, 0, 4}, {3, 0, 4}, {4, 0, 4}, {4, 0, 3},
                                {4, 0, 2}, {4, 0, 1}, {4, 0, 0}, {4, 1, 0}, {4, 2, 0}, {4, 3, 0},
@@ -59,7 +59,9 @@ int64_t Vga::refreshAt(int64_t us) {
   return k;
 }
 
-bool Vga::inRetrace(int64_t nowUs) const { return nowUs - refreshStartUs(refreshAt(nowUs)) < kRetracePulseUs; }
+bool Vga::inRetrace(int64_t nowUs) const {
+  return nowUs - refreshStartUs(refreshAt(nowUs)) < kRetracePulseUs;
+}
 
 int64_t Vga::answerStableUntil(uint16_t port, int64_t nowUs) const {
   if (port != kInputStatusPort) return nowUs;

@@ -17,7 +17,9 @@ class FmChip : public MachineTest {};
 class ScriptedStatus : public platform::PortDevice {
  public:
   ScriptedStatus(uint8_t first, uint8_t second) : first_(first), second_(second) {}
-  uint8_t readPort(uint16_t port, int64_t) override { return port == 0x388 ? (started_ ? second_ : first_) : 0xFF; }
+  uint8_t readPort(uint16_t port, int64_t) override {
+    return port == 0x388 ? (started_ ? second_ : first_) : 0xFF;
+  }
   void writePort(uint16_t port, uint8_t value, int64_t) override {
     if (port == 0x388) selected_ = value;
     if (port == 0x389 && selected_ == 0x04) started_ = value == 0x21;
@@ -67,12 +69,15 @@ TEST_P(FmWrite, SendsLowBytesWithSixAndTwentyFiveDelayReads) {
   musicEnabled = 1;
   startTrace();
   writeFmRegister(GetParam().reg, GetParam().value);
-  EXPECT_EQ(withoutReadValues(traceLines()), registerWriteLines(GetParam().sentReg, GetParam().sentValue));
+  EXPECT_EQ(withoutReadValues(traceLines()),
+            registerWriteLines(GetParam().sentReg, GetParam().sentValue));
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, FmWrite,
-                         ::testing::Values(WriteCase{0xB0, 0x125, 0xB0, 0x25}, WriteCase{0x20, 0x01, 0x20, 0x01},
-                                           WriteCase{0x1F5, 0x7FFF, 0xF5, 0xFF}, WriteCase{-1, -2, 0xFF, 0xFE}));
+                         ::testing::Values(WriteCase{0xB0, 0x125, 0xB0, 0x25},
+                                           WriteCase{0x20, 0x01, 0x20, 0x01},
+                                           WriteCase{0x1F5, 0x7FFF, 0xF5, 0xFF},
+                                           WriteCase{-1, -2, 0xFF, 0xFE}));
 
 TEST_F(FmChip, AbsentChipFailsTheTestAndTheResetWritesNothingMore) {
   platform::MachineConfig config;

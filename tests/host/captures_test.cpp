@@ -67,13 +67,13 @@ TEST_F(Captures, TheDroPlayerReplaysTheSoundingWritesAtTheirMilliseconds) {
     bool recorded;
   };
   const std::vector<Write> writes = {
-      {0, 0x01, 0x20, true},         {10, 0x04, 0x60, false},  // timer control
-      {20, 0x02, 0xFF, false},       {300, 0xA0, 0x41, true},  // same millisecond as the next
-      {900, 0xB0, 0x32, true},       {1500, 0x06, 0x11, false},  // no such register
-      {2999, 0x20, 0x21, true},      {3000, 0x35, 0x01, true},
+      {0, 0x01, 0x20, true},        {10, 0x04, 0x60, false},    // timer control
+      {20, 0x02, 0xFF, false},      {300, 0xA0, 0x41, true},    // same millisecond as the next
+      {900, 0xB0, 0x32, true},      {1500, 0x06, 0x11, false},  // no such register
+      {2999, 0x20, 0x21, true},     {3000, 0x35, 0x01, true},
       {260000, 0xBD, 0xC0, true},    // a long wait
       {80000000, 0xC8, 0x0E, true},  // longer than 256 long-wait blocks
-      {80000500, 0xF5, 0x03, true},  {80000900, 0x26, 0x7F, false}};
+      {80000500, 0xF5, 0x03, true}, {80000900, 0x26, 0x7F, false}};
   const std::string path = (dir.path() / "song.dro").string();
   host::DroCapture capture;
   ASSERT_EQ(capture.open(path), "");
@@ -148,7 +148,8 @@ TEST(CapturesOfARun, FollowMachineTimeAndRepeatByteForByte) {
   for (int run = 0; run < 2; ++run) {
     const auto wav = (game.path() / ("run" + std::to_string(run) + ".wav")).string();
     const auto dro = (game.path() / ("run" + std::to_string(run) + ".dro")).string();
-    const BlimzRun r = runBlimz(game.path(), {"--capture-audio", wav, "--capture-opl", dro, "--max-seconds", "3"});
+    const BlimzRun r =
+        runBlimz(game.path(), {"--capture-audio", wav, "--capture-opl", dro, "--max-seconds", "3"});
     const int64_t endUs = r.dump["machineTimeUs"].get<int64_t>();
     const std::string audio = readFile(wav);
     EXPECT_EQ(audio.size(), 44 + 4u * platform::SoundMixer::framesDueAt(endUs)) << r.stderrText;
@@ -187,7 +188,8 @@ TEST(CapturesOfARun, TheDroReplaysTheChipWritesOfThePortTrace) {
   while (lines >> us >> rw >> std::hex >> port >> value >> std::dec) {
     if (rw != 'W') continue;
     if (port == 0x388) selected = value;
-    if (port == 0x389 && soundingRegister(int(selected))) expected.emplace_back(us / 1000, selected, value);
+    if (port == 0x389 && soundingRegister(int(selected)))
+      expected.emplace_back(us / 1000, selected, value);
   }
   ASSERT_GT(expected.size(), 100u);  // the start-up's chip reset at least
   EXPECT_EQ(replayDro(dro), expected);
@@ -196,7 +198,8 @@ TEST(CapturesOfARun, TheDroReplaysTheChipWritesOfThePortTrace) {
 TEST(CapturesOfARun, AnUnwritableCaptureIsABadOption) {
   TempDir game;
   for (const char* option : {"--capture-audio", "--capture-opl"}) {
-    const BlimzRun r = runBlimz(game.path(), {option, (game.path() / "no" / "such" / "file").string()});
+    const BlimzRun r =
+        runBlimz(game.path(), {option, (game.path() / "no" / "such" / "file").string()});
     EXPECT_EQ(r.exitStatus, 2) << option;
     EXPECT_NE(r.stderrText.find("cannot write"), std::string::npos) << r.stderrText;
   }

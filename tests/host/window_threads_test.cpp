@@ -44,7 +44,7 @@ TEST_P(PresenterDouble, ShowsTheNewestPictureAndNeverHoldsTheMachineUp) {
   std::atomic<bool> ended{false};
   Clock::time_point machineEnd;
   std::thread machineThread([&] {
-    m.clock.waitUntil(kRunUs);
+    m.clock.runUntil(kRunUs);
     machineEnd = Clock::now();
     ended = true;
   });
@@ -113,9 +113,9 @@ TEST(WindowKeys, DeliveredAtTheirOwnMachineTime) {
   const Clock::time_point host12 = Clock::now() + std::chrono::microseconds(refreshUs);
   input.post({host::HostInput::Kind::Key, space, true, host12 + std::chrono::microseconds(5000)});
   input.post({host::HostInput::Kind::Key, space, false, host12 + std::chrono::microseconds(8000)});
-  m.clock.waitUntil(platform::Vga::refreshStartUs(14));
+  m.clock.runUntil(platform::Vga::refreshStartUs(14));
   input.post({host::HostInput::Kind::Key, space, true, Clock::now() - std::chrono::seconds(1)});
-  m.clock.waitUntil(platform::Vga::refreshStartUs(16));
+  m.clock.runUntil(platform::Vga::refreshStartUs(16));
 
   ASSERT_EQ(deliveredUs.size(), 3u);
   const int64_t stamped = m.clock.machineTimeAt(host12);

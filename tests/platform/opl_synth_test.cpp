@@ -24,9 +24,18 @@ double oplFrequencyHz(int fNumber, int block) {
 
 // Channel 0 holding one note: a silent modulator and a carrier of waveform 1 (half sine).
 const std::vector<std::pair<uint8_t, uint8_t>> kHalfSineNote = {
-    {0x20, 0x21}, {0x23, 0x21}, {0x40, 0x3F}, {0x43, 0x00}, {0x60, 0xF0}, {0x63, 0xF0},
-    {0x80, 0x0F}, {0x83, 0x0F}, {0xE3, 0x01}, {0xC0, 0x01},
-    {0xA0, kFNumber & 0xFF}, {0xB0, 0x20 | kBlock << 2 | kFNumber >> 8}};
+    {0x20, 0x21},
+    {0x23, 0x21},
+    {0x40, 0x3F},
+    {0x43, 0x00},
+    {0x60, 0xF0},
+    {0x63, 0xF0},
+    {0x80, 0x0F},
+    {0x83, 0x0F},
+    {0xE3, 0x01},
+    {0xC0, 0x01},
+    {0xA0, kFNumber & 0xFF},
+    {0xB0, 0x20 | kBlock << 2 | kFNumber >> 8}};
 
 // Positive-going zero crossings per second.
 double measuredFrequencyHz(const std::vector<float>& samples, int rateHz) {
@@ -64,10 +73,11 @@ double peak(const std::vector<float>& samples) {
 TEST_P(EachEmulator, PlaysTheOpl2PitchOfItsFNumberAndBlock) {
   const auto samples = renderNote(GetParam(), false, platform::kOplChipRateHz);
   // As loud as the default, within a few percent.
-  const double level = peak(renderNote(platform::defaultOplSynth(), false, platform::kOplChipRateHz));
+  const double level =
+      peak(renderNote(platform::defaultOplSynth(), false, platform::kOplChipRateHz));
   EXPECT_NEAR(peak(samples), level, level * 0.05);
-  EXPECT_NEAR(measuredFrequencyHz(samples, platform::kOplChipRateHz), oplFrequencyHz(kFNumber, kBlock),
-              oplFrequencyHz(kFNumber, kBlock) * 0.01);
+  EXPECT_NEAR(measuredFrequencyHz(samples, platform::kOplChipRateHz),
+              oplFrequencyHz(kFNumber, kBlock), oplFrequencyHz(kFNumber, kBlock) * 0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(Opl, EachEmulator, ::testing::ValuesIn([] {
@@ -132,7 +142,8 @@ TEST_F(ChipSound, TheNoteStartsAtItsKeyOnAndSoundsAtItsPitchAtTheMixRate) {
   for (int64_t f = keyOnFrame - kConversionReachFrames; f < keyOnFrame - 1; ++f)
     ASSERT_LE(std::fabs(recorder.left[f]), 0.001f) << "frame " << f;
   float early = 0;
-  for (int64_t f = keyOnFrame; f < keyOnFrame + 8; ++f) early = std::max(early, std::fabs(recorder.left[f]));
+  for (int64_t f = keyOnFrame; f < keyOnFrame + 8; ++f)
+    early = std::max(early, std::fabs(recorder.left[f]));
   EXPECT_GT(early, 0.0f);
   const std::vector<float> held(recorder.left.begin() + keyOnFrame + 2400, recorder.left.end());
   EXPECT_NEAR(measuredFrequencyHz(held, platform::kMixRateHz), oplFrequencyHz(kFNumber, kBlock),

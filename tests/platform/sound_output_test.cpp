@@ -231,7 +231,7 @@ TEST_F(SoundOutput, AListenerAfterADeafStretchHearsNothingStale) {
   const int64_t heardFromUs = now();
   runTo(heardFromUs + 1000000);
   // A second's frames, every one of them silent.
-  ASSERT_GE(later.left.size(), size_t(platform::kMixRate));
+  ASSERT_GE(later.left.size(), size_t(platform::kMixRateHz));
   EXPECT_EQ(peakOf(later.left, 0, int64_t(later.left.size())), 0.0f);
   platform::machine().mixer.removeSink(&later);
 }

@@ -16,7 +16,8 @@ class ScreenServicesTest : public MachineTest {
   platform::Vga& vga() { return platform::machine().vga; }
   std::string row(int r) {
     std::string s;
-    for (int c = 0; c < platform::kTextColumns; ++c) s += static_cast<char>(vga().cell(r - 1, c).character);
+    for (int c = 0; c < platform::kTextColumns; ++c)
+      s += static_cast<char>(vga().cell(r - 1, c).character);
     return s;
   }
 };
@@ -72,7 +73,8 @@ TEST_F(ScreenServicesTest, BlackPaletteAndPaletteEntryPortSequences) {
   stopTrace();
   startTrace();
   setPaletteEntry(0, 0, 0, 12);
-  EXPECT_EQ(traceLines(), (std::vector<std::string>{"W 03C8 00", "W 03C9 00", "W 03C9 00", "W 03C9 0C"}));
+  EXPECT_EQ(traceLines(),
+            (std::vector<std::string>{"W 03C8 00", "W 03C9 00", "W 03C9 00", "W 03C9 0C"}));
   EXPECT_EQ(errorCodeOf([] { setPaletteEntry(0, 0, 64, 0); }), 5);
   EXPECT_EQ(vga().dac[0], (platform::Rgb{0, 0, 12}));
 }
@@ -82,10 +84,10 @@ TEST_F(ScreenServicesTest, DefaultPaletteMatchesTheVideoBiosLayout) {
   EXPECT_EQ(p[6], (platform::Rgb{42, 21, 0}));
   EXPECT_EQ(p[16], (platform::Rgb{0, 0, 0}));
   EXPECT_EQ(p[31], (platform::Rgb{63, 63, 63}));
-  EXPECT_EQ(p[32], (platform::Rgb{0, 0, 63}));     // first hue: blue at full intensity
-  EXPECT_EQ(p[40], (platform::Rgb{63, 0, 0}));     // red
-  EXPECT_EQ(p[104], (platform::Rgb{0, 0, 28}));    // second intensity
-  EXPECT_EQ(p[176], (platform::Rgb{0, 0, 16}));    // third intensity
+  EXPECT_EQ(p[32], (platform::Rgb{0, 0, 63}));   // first hue: blue at full intensity
+  EXPECT_EQ(p[40], (platform::Rgb{63, 0, 0}));   // red
+  EXPECT_EQ(p[104], (platform::Rgb{0, 0, 28}));  // second intensity
+  EXPECT_EQ(p[176], (platform::Rgb{0, 0, 16}));  // third intensity
   for (int i = 248; i < 256; ++i) EXPECT_EQ(p[i], (platform::Rgb{0, 0, 0}));
 }
 

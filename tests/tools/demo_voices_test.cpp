@@ -20,11 +20,15 @@ constexpr int kRate = platform::kOplChipRateHz;
 
 class Voice {
  public:
-  Voice(const std::string& bank, int instrument) : synth_(platform::makeOplSynth(platform::defaultOplSynth())) {
+  Voice(const std::string& bank, int instrument)
+      : synth_(platform::makeOplSynth(platform::defaultOplSynth())) {
     // Channel 0: modulator operator 0x00, carrier 0x03, in the bank's register order.
-    static constexpr uint8_t kRegisters[11] = {0x20, 0x23, 0x40, 0x43, 0x60, 0x63, 0x80, 0x83, 0xE0, 0xE3, 0xC0};
+    static constexpr uint8_t kRegisters[11] = {0x20, 0x23, 0x40, 0x43, 0x60, 0x63,
+                                               0x80, 0x83, 0xE0, 0xE3, 0xC0};
     for (int i = 0; i < 11; ++i)
-      synth_->write(kRegisters[i], static_cast<uint8_t>(bank[static_cast<size_t>(instrument * kRecordBytes + kNameBytes + i)]));
+      synth_->write(kRegisters[i],
+                    static_cast<uint8_t>(
+                        bank[static_cast<size_t>(instrument * kRecordBytes + kNameBytes + i)]));
   }
   void keyOn() {  // song note 55, the A above middle C: fNumber 576 in block 4
     synth_->write(0xA0, 0x40);
@@ -56,7 +60,9 @@ TEST(DemoVoices, SoundDecayOrHoldAndFallSilent) {
   ASSERT_EQ(bank.size(), 251u * kRecordBytes);
   for (int instrument = 1; instrument < kDesignedVoices; ++instrument) {
     SCOPED_TRACE("instrument " + std::to_string(instrument));
-    const bool held = (static_cast<uint8_t>(bank[static_cast<size_t>(instrument * kRecordBytes + kNameBytes + 1)]) & 0x20) != 0;
+    const bool held = (static_cast<uint8_t>(
+                           bank[static_cast<size_t>(instrument * kRecordBytes + kNameBytes + 1)]) &
+                       0x20) != 0;
     Voice voice(bank, instrument);
     voice.keyOn();
     const double early = voice.rms(0.1);
@@ -92,7 +98,9 @@ double pitchHz(const std::vector<double>& x) {
   }
   for (int lag = kShortest + 1; lag < kLongest; ++lag) {
     const double m = match[static_cast<size_t>(lag)];
-    if (m < 0.9 * best || m < match[static_cast<size_t>(lag - 1)] || m < match[static_cast<size_t>(lag + 1)]) continue;
+    if (m < 0.9 * best || m < match[static_cast<size_t>(lag - 1)] ||
+        m < match[static_cast<size_t>(lag + 1)])
+      continue;
     const double a = match[static_cast<size_t>(lag - 1)], c = match[static_cast<size_t>(lag + 1)];
     const double curve = a - 2 * m + c;
     return kRate / (curve < 0 ? lag + 0.5 * (a - c) / curve : lag);  // the peak between the samples
@@ -109,7 +117,9 @@ TEST(DemoVoices, PitchedVoicesPlayTheNoteInTune) {
     SCOPED_TRACE("instrument " + std::to_string(instrument));
     Voice voice(bank, instrument);
     voice.keyOn();
-    const bool held = (static_cast<uint8_t>(bank[static_cast<size_t>(instrument * kRecordBytes + kNameBytes + 1)]) & 0x20) != 0;
+    const bool held = (static_cast<uint8_t>(
+                           bank[static_cast<size_t>(instrument * kRecordBytes + kNameBytes + 1)]) &
+                       0x20) != 0;
     voice.next(held ? 0.3 : 0.03);  // past the slowest attack, before a struck voice fades
     const double hz = pitchHz(voice.next(0.1));
     ASSERT_GT(hz, 0.0);
