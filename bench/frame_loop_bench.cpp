@@ -8,9 +8,9 @@
 #include <cmath>
 #include <vector>
 
-#include "process_cpu.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
+#include "process_cpu.h"
 #include "screen/pictures.h"
 #include "screen/screen_services.h"
 
@@ -43,7 +43,8 @@ void FrameLoopFast(benchmark::State& state) {
     platform::createMachine(config);
     const auto start = std::chrono::steady_clock::now();
     runFrames();
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["machine_s_per_wall_s"] = kMachineUs / 1e6 / wall;
     platform::destroyMachine();
   }
@@ -60,20 +61,24 @@ void FrameLoopRealtime(benchmark::State& state) {
     const double cpu0 = cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     runFrames();
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["cpu_s_per_wall_s"] = (cpuSeconds() - cpu0) / wall;
     double sum = 0, sumSquares = 0, worst = 0;
     const double nominal = 1e6 / 70.086;
     // The first retraces fall before the loop has started (machine set-up): left out.
     constexpr size_t kWarmUp = 4;
     for (size_t i = kWarmUp + 1; i < retraces.times.size(); ++i) {
-      const double us = std::chrono::duration<double, std::micro>(retraces.times[i] - retraces.times[i - 1]).count();
+      const double us =
+          std::chrono::duration<double, std::micro>(retraces.times[i] - retraces.times[i - 1])
+              .count();
       sum += us, sumSquares += us * us;
       worst = std::max(worst, std::fabs(us - nominal));
     }
     const double n = static_cast<double>(retraces.times.size() - kWarmUp - 1);
     state.counters["retrace_mean_us"] = sum / n;
-    state.counters["retrace_stddev_us"] = std::sqrt(std::max(0.0, sumSquares / n - (sum / n) * (sum / n)));
+    state.counters["retrace_stddev_us"] =
+        std::sqrt(std::max(0.0, sumSquares / n - (sum / n) * (sum / n)));
     state.counters["retrace_worst_dev_us"] = worst;
     platform::destroyMachine();
   }

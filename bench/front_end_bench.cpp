@@ -10,7 +10,6 @@
 #include <string>
 
 #include "bench_game.h"
-#include "process_cpu.h"
 #include "digital/sample_playback.h"
 #include "driver/program_driver.h"
 #include "driver/startup_screen.h"
@@ -18,6 +17,7 @@
 #include "keyboard/keyboard_module.h"
 #include "platform/ending.h"
 #include "platform/machine.h"
+#include "process_cpu.h"
 #include "screens/main_menu.h"
 #include "screens/name_entry.h"
 

@@ -3,7 +3,6 @@
 //   fast:     machine seconds per wall second
 //   realtime: process CPU seconds per wall second
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -12,10 +11,10 @@
 #include <fstream>
 #include <string>
 
-#include "process_cpu.h"
 #include "driver/program_driver.h"
 #include "fm/fm_chip.h"
 #include "platform/machine.h"
+#include "process_cpu.h"
 #include "screen/intro.h"
 
 namespace {

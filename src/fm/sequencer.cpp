@@ -34,8 +34,16 @@ struct OperatorRegister {
   int16_t value;
 };
 constexpr OperatorRegister kInstrumentRegisters[] = {
-    {0x20, 0}, {0x40, 2}, {0x60, 4}, {0x80, 6}, {0xE0, 8},
-    {0x20 + kCarrier, 1}, {0x40 + kCarrier, 3}, {0x60 + kCarrier, 5}, {0x80 + kCarrier, 7}, {0xE0 + kCarrier, 9},
+    {0x20, 0},
+    {0x40, 2},
+    {0x60, 4},
+    {0x80, 6},
+    {0xE0, 8},
+    {0x20 + kCarrier, 1},
+    {0x40 + kCarrier, 3},
+    {0x60 + kCarrier, 5},
+    {0x80 + kCarrier, 7},
+    {0xE0 + kCarrier, 9},
 };
 constexpr int kChannelValue = 10;
 
@@ -45,13 +53,17 @@ Table<int16_t, 0, kSemitones - 1> makeFNumbers() {
   Table<int16_t, 0, kSemitones - 1> numbers;
   const long double base = static_cast<long double>(384.45f);
   const long double semitoneRatio = static_cast<long double>(1.0594633094);
-  for (int s = 0; s < kSemitones; ++s) numbers[s] = static_cast<int16_t>(std::llrint(base * std::pow(semitoneRatio, static_cast<long double>(s))));
+  for (int s = 0; s < kSemitones; ++s)
+    numbers[s] = static_cast<int16_t>(
+        std::llrint(base * std::pow(semitoneRatio, static_cast<long double>(s))));
   return numbers;
 }
 
 const Table<int16_t, 0, kSemitones - 1> kFNumbers = makeFNumbers();
 
-int16_t operatorOffset(int16_t channel) { return static_cast<int16_t>((channel / 3) * 8 + channel % 3); }
+int16_t operatorOffset(int16_t channel) {
+  return static_cast<int16_t>((channel / 3) * 8 + channel % 3);
+}
 
 void keyOff(int16_t channel) {
   writeFmRegister(kFrequencyLow + channel, 0);
@@ -60,7 +72,8 @@ void keyOff(int16_t channel) {
 
 void writeInstrument(int16_t channel, int16_t instrument) {
   const int16_t op = operatorOffset(channel);
-  for (const auto& r : kInstrumentRegisters) writeFmRegister(r.base + op, instrumentBank(instrument, r.value));
+  for (const auto& r : kInstrumentRegisters)
+    writeFmRegister(r.base + op, instrumentBank(instrument, r.value));
   writeFmRegister(kChannelFeedback + channel, instrumentBank(instrument, kChannelValue));
 }
 
@@ -73,7 +86,8 @@ void keyOn(int16_t channel, int16_t note) {
 
 void playRow() {
   for (int16_t channel = 0; channel < kChannels; ++channel) {
-    const int16_t instrument = song.patternInstruments(sequencer.currentPattern, sequencer.currentRow, channel);
+    const int16_t instrument =
+        song.patternInstruments(sequencer.currentPattern, sequencer.currentRow, channel);
     const int16_t note = song.patternNotes(sequencer.currentPattern, sequencer.currentRow, channel);
     if (instrument != 0) {
       playNote(channel, note, instrument);

@@ -30,7 +30,8 @@ bool slotPresent(int16_t handle) {
 void readMagic(int16_t handle) {
   std::array<uint8_t, kMagicLength> header{};
   const int32_t got = readFileBytes(handle, header.data(), kMagicLength);
-  if (got != kMagicLength || std::memcmp(header.data(), kMagic, kMagicLength) != 0) raiseError(kFileNotFound);
+  if (got != kMagicLength || std::memcmp(header.data(), kMagic, kMagicLength) != 0)
+    raiseError(kFileNotFound);
 }
 
 void storeCell(int slot, int row, int channel, int16_t instrument, int16_t note) {

@@ -145,8 +145,7 @@ std::optional<std::string> loadHostOptions(const std::vector<std::string>& args,
   HostOptions located;
   for (const auto* layer : {&user, &extra, &commandLine})
     if (auto why = applyAll(*layer, located, unused)) return why;
-  if (auto why = readConfigFile(located.machine.gameDir / kConfigName, false, gameDir))
-    return why;
+  if (auto why = readConfigFile(located.machine.gameDir / kConfigName, false, gameDir)) return why;
   for (const OptionSetting& s : gameDir)
     if (s.name == "game-dir")
       return s.origin + ": game-dir cannot be set in the game directory's own file";

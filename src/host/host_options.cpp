@@ -175,8 +175,9 @@ OptionTable optionTable(HostOptions& o) {
       {"--vsync", [&](const std::string& v) { return parseOnOff(v, o.vsync); }},
       {"--scaling",
        [&](const std::string& v) {
-         const std::map<std::string, Scaling> names = {
-             {"sharp", Scaling::Sharp}, {"integer", Scaling::Integer}, {"nearest", Scaling::Nearest}};
+         const std::map<std::string, Scaling> names = {{"sharp", Scaling::Sharp},
+                                                       {"integer", Scaling::Integer},
+                                                       {"nearest", Scaling::Nearest}};
          const auto it = names.find(v);
          if (it == names.end()) return false;
          o.scaling = it->second;
@@ -191,7 +192,11 @@ OptionTable optionTable(HostOptions& o) {
          o.renderer = it->second;
          return true;
        }},
-      {"--capture-dir", [&](const std::string& v) { o.captureDir = v; return !v.empty(); }},
+      {"--capture-dir",
+       [&](const std::string& v) {
+         o.captureDir = v;
+         return !v.empty();
+       }},
   };
   // Options without a value; "--name=off" (and "name = off" in a file) undoes one.
   const auto pacing = [&](platform::Pacing p, bool on) {

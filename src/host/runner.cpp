@@ -279,8 +279,9 @@ std::optional<std::string> openPresentation(const HostOptions& options, platform
   shown.window = std::make_unique<SdlWindow>(options, shown.input, shown.pictures);
   if (const std::string why = shown.window->open(); !why.empty()) return why + " (try --headless)";
   SdlWindow* window = shown.window.get();
-  shown.link = std::make_unique<MachineLink>(shown.pictures, shown.input, keys, captureDirOf(options),
-                                             [window] { window->notifyPicture(); });
+  shown.link =
+      std::make_unique<MachineLink>(shown.pictures, shown.input, keys, captureDirOf(options),
+                                    [window] { window->notifyPicture(); });
   m.setHostLink(shown.link.get());
   m.clock.setHostWaiter(shown.link.get());
   shown.audio = std::make_unique<SdlAudio>();

@@ -1,5 +1,6 @@
 // The state dump: how the run ended, the machine time, the screen and palette, the key table,
-// the sound flags and settings, the sequencer and each front-end screen's state, as one JSON object.
+// the sound flags and settings, the sequencer and each front-end screen's state, as one JSON
+// object.
 #include "host/state_dump.h"
 
 #include <cstdio>
@@ -43,9 +44,12 @@ std::string base64(const uint8_t* data, size_t size) {
 
 const char* modeName(platform::ScreenMode mode) {
   switch (mode) {
-    case platform::ScreenMode::Text80x25: return "Text80x25";
-    case platform::ScreenMode::Graphics320x200: return "Graphics320x200";
-    case platform::ScreenMode::Graphics640x480: return "Graphics640x480";
+    case platform::ScreenMode::Text80x25:
+      return "Text80x25";
+    case platform::ScreenMode::Graphics320x200:
+      return "Graphics320x200";
+    case platform::ScreenMode::Graphics640x480:
+      return "Graphics640x480";
   }
   return "";
 }
@@ -53,17 +57,28 @@ const char* modeName(platform::ScreenMode mode) {
 json playerSettingsJson() {
   const auto& s = playerSettings;
   return {{"playerName", platform::cp437ToUtf8(s.playerName)},
-          {"option1", s.option1}, {"option2", s.option2}, {"option3", s.option3}, {"option4", s.option4},
-          {"option5", s.option5}, {"option6", s.option6}, {"option7", s.option7}, {"option8", s.option8},
-          {"option9", s.option9}, {"option10", s.option10}, {"option11", s.option11},
-          {"option12", s.option12}, {"option13", s.option13}, {"startCash", s.startCash},
+          {"option1", s.option1},
+          {"option2", s.option2},
+          {"option3", s.option3},
+          {"option4", s.option4},
+          {"option5", s.option5},
+          {"option6", s.option6},
+          {"option7", s.option7},
+          {"option8", s.option8},
+          {"option9", s.option9},
+          {"option10", s.option10},
+          {"option11", s.option11},
+          {"option12", s.option12},
+          {"option13", s.option13},
+          {"startCash", s.startCash},
           {"skipValue", s.skipValue}};
 }
 
 template <typename TextTable>
 json textsJson(const TextTable& table) {
   json texts = json::array();
-  for (int i = TextTable::kLow; i <= TextTable::kHigh; ++i) texts.push_back(platform::cp437ToUtf8(table[i]));
+  for (int i = TextTable::kLow; i <= TextTable::kHigh; ++i)
+    texts.push_back(platform::cp437ToUtf8(table[i]));
   return texts;
 }
 
@@ -97,9 +112,12 @@ json screenJson(const platform::Vga& vga) {
 
 json soundBlasterConfigJson() {
   const SoundBlasterConfig& sb = soundBlasterConfig;
-  return {{"basePort", sb.basePort},         {"irq", sb.irq},
-          {"dmaChannel", sb.dmaChannel},     {"dmaPagePort", sb.dmaPagePort},
-          {"dmaAddressPort", sb.dmaAddressPort}, {"dmaCountPort", sb.dmaCountPort}};
+  return {{"basePort", sb.basePort},
+          {"irq", sb.irq},
+          {"dmaChannel", sb.dmaChannel},
+          {"dmaPagePort", sb.dmaPagePort},
+          {"dmaAddressPort", sb.dmaAddressPort},
+          {"dmaCountPort", sb.dmaCountPort}};
 }
 
 json sequencerJson() {

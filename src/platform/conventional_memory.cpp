@@ -7,7 +7,9 @@ namespace platform {
 
 ConventionalMemory::ConventionalMemory() : bytes_(kConventionalMemoryBytes, 0) {}
 
-MemoryBlock ConventionalMemory::allocate(uint32_t lengthBytes) { return allocateFirstFit(lengthBytes, false); }
+MemoryBlock ConventionalMemory::allocate(uint32_t lengthBytes) {
+  return allocateFirstFit(lengthBytes, false);
+}
 
 MemoryBlock ConventionalMemory::allocateWithinDmaPage(uint32_t lengthBytes) {
   return allocateFirstFit(lengthBytes, true);
@@ -20,14 +22,16 @@ MemoryBlock ConventionalMemory::allocateFirstFit(uint32_t lengthBytes, bool with
   const auto placed = [&](uint32_t segment) {
     if (!withinDmaPage || lengthBytes == 0) return segment;
     const uint32_t first = segment * 16, last = first + lengthBytes - 1;
-    return (first >> 16) == (last >> 16) ? segment : (segment / kDmaPageSegments + 1) * kDmaPageSegments;
+    return (first >> 16) == (last >> 16) ? segment
+                                         : (segment / kDmaPageSegments + 1) * kDmaPageSegments;
   };
   uint32_t candidate = placed(kFirstFreeSegment);
   for (const auto& [segment, size] : used_) {
     if (segment >= candidate + need) break;
     candidate = placed(std::max<uint32_t>(candidate, segment + size));
   }
-  if (candidate + need > kEndOfFreeSegments || placed(candidate) != candidate) raiseError(kOutOfMemory);
+  if (candidate + need > kEndOfFreeSegments || placed(candidate) != candidate)
+    raiseError(kOutOfMemory);
   used_[static_cast<uint16_t>(candidate)] = need;
   return MemoryBlock{static_cast<uint16_t>(candidate), lengthBytes};
 }

@@ -24,7 +24,9 @@ class ConventionalMemory {
   ConventionalMemory();
 
   uint8_t read(uint32_t address) const { return bytes_[address & (kConventionalMemoryBytes - 1)]; }
-  void write(uint32_t address, uint8_t value) { bytes_[address & (kConventionalMemoryBytes - 1)] = value; }
+  void write(uint32_t address, uint8_t value) {
+    bytes_[address & (kConventionalMemoryBytes - 1)] = value;
+  }
   uint8_t* at(uint32_t address) { return &bytes_[address & (kConventionalMemoryBytes - 1)]; }
 
   // First fit over the free paragraphs; raises ErrorCode 7 when no block is large enough.

@@ -12,7 +12,9 @@ char32_t cp437ToUnicode(uint8_t byte);
 std::string cp437ToUtf8(const std::string& bytes);
 
 // The letters a..z made A..Z; every other byte, the accented letters included, stays.
-inline char upperCaseLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+inline char upperCaseLetter(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 inline void upperCaseLetters(std::string& text) {
   for (char& c : text) c = upperCaseLetter(c);
 }

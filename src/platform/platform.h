@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/conventional_memory.h"
 #include "common/error_code.h"
+#include "platform/conventional_memory.h"
 #include "platform/ending.h"
 #include "platform/video.h"
 
@@ -24,8 +24,8 @@ void freeMemoryBlock(const platform::MemoryBlock& block);
 uint8_t* memoryBlockBytes(const platform::MemoryBlock& block);
 
 // Console services.
-float timeOfDay();                 // seconds since midnight, in clock steps
-std::string readTypedKey();        // "", one character, or character 0 and the scan code
+float timeOfDay();                   // seconds since midnight, in clock steps
+std::string readTypedKey();          // "", one character, or character 0 and the scan code
 void pauseSeconds(int16_t seconds);  // ended early by a key press the BIOS sees
 int32_t freeMemory();
 // One poll of a wait loop that reads nothing else of the platform (the key-state table).

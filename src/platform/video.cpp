@@ -26,7 +26,8 @@ void VideoMemory::fill(uint32_t offset, uint8_t value, uint32_t width, uint32_t 
 
 void VideoMemory::copyIn(uint32_t offset, const uint8_t* from, uint32_t width, uint32_t rows) {
   uint8_t* at = span(offset, width, rows);
-  for (uint32_t r = 0; r < rows; ++r, at += kScreenWidth, from += width) std::copy(from, from + width, at);
+  for (uint32_t r = 0; r < rows; ++r, at += kScreenWidth, from += width)
+    std::copy(from, from + width, at);
   machine().clock.spendVideoBytes(int64_t{width} * rows);
 }
 
@@ -54,7 +55,9 @@ platform::ScreenMode videoMode() { return machine().vga.mode(); }
 
 platform::TextCell textCell(int row, int column) { return machine().vga.cell(row, column); }
 
-void setTextCell(int row, int column, platform::TextCell cell) { machine().vga.cell(row, column) = cell; }
+void setTextCell(int row, int column, platform::TextCell cell) {
+  machine().vga.cell(row, column) = cell;
+}
 
 void fillTextCells(platform::TextCell cell) { machine().vga.text.fill(cell); }
 

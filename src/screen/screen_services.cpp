@@ -68,7 +68,8 @@ void putCharacter(uint8_t ch) {
     for (int y = 0; y < kCellPixels; ++y) {
       const uint8_t bits = platform::kRomFont8x8[ch][y];
       for (int x = 0; x < kCellPixels; ++x)
-        cell[y * kCellPixels + x] = (bits & (0x80 >> x)) ? static_cast<uint8_t>(textState.foreground) : 0;
+        cell[y * kCellPixels + x] =
+            (bits & (0x80 >> x)) ? static_cast<uint8_t>(textState.foreground) : 0;
     }
     const uint32_t at = (row * kCellPixels) * platform::kScreenWidth + column * kCellPixels;
     videoMemory().copyIn(at, cell, kCellPixels, kCellPixels);
@@ -88,7 +89,8 @@ std::string consoleNumber(int32_t value) {
 }
 
 std::string consoleNumber(double value) {
-  if (value == std::floor(value) && std::fabs(value) < 1e15) return withSign(value < 0, std::to_string(static_cast<int64_t>(std::fabs(value))));
+  if (value == std::floor(value) && std::fabs(value) < 1e15)
+    return withSign(value < 0, std::to_string(static_cast<int64_t>(std::fabs(value))));
   // Seven significant digits, as a single-precision real is written.
   char text[32];
   std::snprintf(text, sizeof text, "%.7G", std::fabs(value));

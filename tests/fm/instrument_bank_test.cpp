@@ -45,12 +45,14 @@ INSTANTIATE_TEST_SUITE_P(Lengths, BankFile,
                                            BankCase{"longer", 5773 + 2 * 23, 0, 251 * 11},
                                            BankCase{"lastByteMissing", 5772, 5, 251 * 11 - 1},
                                            BankCase{"midRecord", 23 * 7 + 12 + 4, 5, 7 * 11 + 4},
-                                           BankCase{"blockOnly", 12, 5, 0}, BankCase{"blockCutShort", 5, 5, 0},
+                                           BankCase{"blockOnly", 12, 5, 0},
+                                           BankCase{"blockCutShort", 5, 5, 0},
                                            BankCase{"empty", 0, 5, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BankFile, ByteFFIsStoredAs255) {
-  dir.write("sound/instrmnt.dat", instrumentBankBytes(kBankFileBytes, [](int, int) { return 0xFF; }));
+  dir.write("sound/instrmnt.dat",
+            instrumentBankBytes(kBankFileBytes, [](int, int) { return 0xFF; }));
   loadInstrumentBank();
   EXPECT_EQ(instrumentBank(0, 0), 255);
   EXPECT_EQ(instrumentBank(250, 10), 255);
@@ -62,6 +64,8 @@ TEST_F(BankFile, MissingFileIsCreatedEmptyAndFailsWith5) {
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "sound" / "instrmnt.dat"));
 }
 
-TEST_F(BankFile, MissingFolderFailsWith76) { EXPECT_EQ(errorCodeOf([] { loadInstrumentBank(); }), 76); }
+TEST_F(BankFile, MissingFolderFailsWith76) {
+  EXPECT_EQ(errorCodeOf([] { loadInstrumentBank(); }), 76);
+}
 
 }  // namespace

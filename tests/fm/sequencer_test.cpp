@@ -60,8 +60,9 @@ TEST_P(Pacing, PlaysARowOnlyOnceTheByteIsDownTo248) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, Pacing,
-                         ::testing::Values(PacingCase{255, false}, PacingCase{250, false}, PacingCase{249, false},
-                                           PacingCase{248, true}, PacingCase{100, true}, PacingCase{0, true}));
+                         ::testing::Values(PacingCase{255, false}, PacingCase{250, false},
+                                           PacingCase{249, false}, PacingCase{248, true},
+                                           PacingCase{100, true}, PacingCase{0, true}));
 
 TEST_F(Sequencing, MusicOffNeitherReadsNorWritesThePacingByte) {
   musicEnabled = 0;
@@ -146,14 +147,18 @@ TEST_F(Sequencing, EveryNoteKeysOnWithItsOctaveAndFrequency) {
 
 TEST_F(Sequencing, NoteZeroAndNote255) {
   EXPECT_EQ(writesOf([] { playNote(0, 0, 0); }).back(), RegisterWrite(0xB0, 0x21));
-  EXPECT_EQ(writesOf([] { playNote(0, 255, 0); }), (std::vector<RegisterWrite>{{0xA0, 0}, {0xB0, 0}, {0xA0, expectedFNumber(3) & 0xFF}, {0xB0, 0x75}}));
+  EXPECT_EQ(writesOf([] { playNote(0, 255, 0); }),
+            (std::vector<RegisterWrite>{
+                {0xA0, 0}, {0xB0, 0}, {0xA0, expectedFNumber(3) & 0xFF}, {0xB0, 0x75}}));
 }
 
 TEST_F(Sequencing, SilencingKeysOffChannels0To7AndLeaves8) {
   for (int ch = 0; ch <= 8; ++ch) sequencer.channelInstrument[ch] = 0;
   sequencer.channelInstrument[8] = 4;
   std::vector<RegisterWrite> expected;
-  for (int ch = 0; ch <= 7; ++ch) expected.insert(expected.end(), {{0xA0 + ch, 0}, {0xB0 + ch, 0}, {0xA0 + ch, 0}, {0xB0 + ch, 0}});
+  for (int ch = 0; ch <= 7; ++ch)
+    expected.insert(expected.end(),
+                    {{0xA0 + ch, 0}, {0xB0 + ch, 0}, {0xA0 + ch, 0}, {0xB0 + ch, 0}});
   EXPECT_EQ(writesOf(silenceAllChannels), expected);
   EXPECT_EQ(sequencer.channelInstrument[8], 4);
 }
@@ -192,8 +197,8 @@ TEST_P(OrderWrap, RepeatsFromPositionZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, OrderWrap,
-                         ::testing::Values(WrapCase{2, {0, 1, 2, 0, 1, 2, 0}}, WrapCase{0, {0, 0, 0}},
-                                           WrapCase{50, {0, 1, 2, 3}}));
+                         ::testing::Values(WrapCase{2, {0, 1, 2, 0, 1, 2, 0}},
+                                           WrapCase{0, {0, 0, 0}}, WrapCase{50, {0, 1, 2, 3}}));
 
 TEST_F(Sequencing, EmptySongWritesNothingButAdvances) {
   startTrace();

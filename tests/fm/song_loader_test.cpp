@@ -34,7 +34,7 @@ struct SongCase {
   const char* name;
   std::string bytes;
   int16_t error;
-  std::vector<Cell> cells;  // cells to check after the load
+  std::vector<Cell> cells;      // cells to check after the load
   int16_t lastOrderIndex = -1;  // -1: not checked
 };
 
@@ -44,7 +44,8 @@ std::vector<SongCase> songCases() {
   const std::string oneOrder = songHeader({0});
   const std::string eightEmpty = repeated("\x40", 8);
   std::string everyRow;
-  for (int row = 0; row < 64; ++row) everyRow += std::string{'\0', '\x01', static_cast<char>(row + 12)};
+  for (int row = 0; row < 64; ++row)
+    everyRow += std::string{'\0', '\x01', static_cast<char>(row + 12)};
   std::string orders51(51, '\x03');
   return {
       {"minimal", oneOrder, 0, {{0, 0, 0, kOld, kOld}, {15, 63, 7, kOld, kOld}}, 0},
@@ -54,24 +55,47 @@ std::vector<SongCase> songCases() {
       {"lastOrderIndexMissing", kMagic + "\x01\x02", 5, {}},
       {"orderEntryMissing", kMagic + std::string("\0\0\x02\x00\x01", 5), 5, {}},
       {"lastOrderIndex50", kMagic + std::string("\0\0\x32", 3) + orders51, 0, {}, 50},
-      {"lastOrderIndex51", kMagic + std::string("\0\0\x33", 3) + orders51 + "\x03" + "Y" + eightEmpty, 9,
+      {"lastOrderIndex51",
+       kMagic + std::string("\0\0\x33", 3) + orders51 + "\x03" + "Y" + eightEmpty,
+       9,
        {{0, 0, 0, kOld, kOld}}},
       {"lastOrderIndex51Short", kMagic + std::string("\0\0\x33", 3) + orders51, 5, {}},
-      {"firstRowEvent", oneOrder + "Y" + std::string("\x00\x05\x30\x3F", 4) + repeated("\x40", 7), 0,
+      {"firstRowEvent",
+       oneOrder + "Y" + std::string("\x00\x05\x30\x3F", 4) + repeated("\x40", 7),
+       0,
        {{0, 0, 0, 5, 48}, {0, 1, 0, 0, 0}, {0, 63, 0, 0, 0}, {0, 0, 1, 0, 0}}},
-      {"lastRowEvent", oneOrder + "Y" + "\x3F\x02\x18" + repeated("\x40", 7), 0,
+      {"lastRowEvent",
+       oneOrder + "Y" + "\x3F\x02\x18" + repeated("\x40", 7),
+       0,
        {{0, 62, 0, 0, 0}, {0, 63, 0, 2, 24}}},
-      {"everyRowAnEvent", oneOrder + "Y" + everyRow + repeated("\xFF", 7), 0,
+      {"everyRowAnEvent",
+       oneOrder + "Y" + everyRow + repeated("\xFF", 7),
+       0,
        {{0, 0, 0, 1, 12}, {0, 63, 0, 1, 75}, {0, 0, 1, 0, 0}}},
       // k = 10 after row 60 empties 61..63; the next byte starts channel 1.
-      {"runPastRow63", oneOrder + "Y" + std::string("\x3C\x04\x07\x0A", 4) + std::string("\x00\x06\x09\x3F", 4) + repeated("\x40", 6), 0,
+      {"runPastRow63",
+       oneOrder + "Y" + std::string("\x3C\x04\x07\x0A", 4) + std::string("\x00\x06\x09\x3F", 4) +
+           repeated("\x40", 6),
+       0,
        {{0, 60, 0, 4, 7}, {0, 61, 0, 0, 0}, {0, 63, 0, 0, 0}, {0, 0, 1, 6, 9}, {0, 1, 1, 0, 0}}},
-      {"lowerCaseFlagIsAbsent", oneOrder + "y" + "Y" + eightEmpty, 0, {{0, 0, 0, kOld, kOld}, {1, 0, 0, 0, 0}, {2, 0, 0, kOld, kOld}}},
-      {"slot15Present", oneOrder + emptySlots(15) + "Y" + eightEmpty, 0, {{15, 5, 5, 0, 0}, {14, 5, 5, kOld, kOld}}},
-      {"slot16Present", oneOrder + "Y" + std::string("\x00\x07\x08\x3F", 4) + repeated("\x40", 7) + emptySlots(15) + "Y" +
-                            eightEmpty, 9, {{0, 0, 0, 7, 8}, {0, 1, 0, 0, 0}}},
+      {"lowerCaseFlagIsAbsent",
+       oneOrder + "y" + "Y" + eightEmpty,
+       0,
+       {{0, 0, 0, kOld, kOld}, {1, 0, 0, 0, 0}, {2, 0, 0, kOld, kOld}}},
+      {"slot15Present",
+       oneOrder + emptySlots(15) + "Y" + eightEmpty,
+       0,
+       {{15, 5, 5, 0, 0}, {14, 5, 5, kOld, kOld}}},
+      {"slot16Present",
+       oneOrder + "Y" + std::string("\x00\x07\x08\x3F", 4) + repeated("\x40", 7) + emptySlots(15) +
+           "Y" + eightEmpty,
+       9,
+       {{0, 0, 0, 7, 8}, {0, 1, 0, 0, 0}}},
       {"streamCutShort", oneOrder + "Y" + std::string("\x00\x05", 2), 5, {{0, 0, 0, 5, kOld}}},
-      {"channelMissing", oneOrder + "Y" + repeated("\x40", 7), 5, {{0, 0, 6, 0, 0}, {0, 0, 7, kOld, kOld}}},
+      {"channelMissing",
+       oneOrder + "Y" + repeated("\x40", 7),
+       5,
+       {{0, 0, 6, 0, 0}, {0, 0, 7, kOld, kOld}}},
       {"orderEntry16", songHeader({16, 255}), 0, {}, 1},
   };
 }
@@ -142,7 +166,9 @@ TEST_F(SongFile, MissingFileIsCreatedEmptyAndFailsTheHeader) {
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "sound" / "nothere.ztk"));
 }
 
-TEST_F(SongFile, MissingFolderFailsWith76) { EXPECT_EQ(errorCodeOf([] { loadSong("pinapple.ztk"); }), 76); }
+TEST_F(SongFile, MissingFolderFailsWith76) {
+  EXPECT_EQ(errorCodeOf([] { loadSong("pinapple.ztk"); }), 76);
+}
 
 // Garbage behind a valid header either loads or fails with 5 or 9; the sanitizer build
 // shows that it never reads or writes outside a table.
@@ -152,7 +178,8 @@ TEST_F(SongFile, GarbageBodiesFailCleanly) {
   for (int n = 0; n < 300; ++n) {
     std::string bytes = kMagic + "\0\0";
     const int length = static_cast<int>(random() % 600);
-    for (int i = 0; i < length; ++i) bytes += static_cast<char>(random() % 4 == 0 ? 'Y' : random() % 256);
+    for (int i = 0; i < length; ++i)
+      bytes += static_cast<char>(random() % 4 == 0 ? 'Y' : random() % 256);
     dir.write("sound/junk.ztk", bytes);
     const int16_t error = errorCodeOf([] { loadSong("junk.ztk"); });
     ASSERT_TRUE(error == 0 || error == 5 || error == 9) << n << ": " << error;

@@ -24,13 +24,15 @@ TEST(StartupMusic, AbsentChipStillLeavesMusicOnAndWritesOnlyTheTimerTest) {
   writeInstrumentBank(game);
   game.write("verify.tmp", "xxx");  // no intro and its song
   const auto trace = game.path() / "ports.txt";
-  const BlimzRun run = runBlimz(game.path(), {"--fm=off", "--max-seconds", "1", "--trace-ports", trace.string()});
+  const BlimzRun run =
+      runBlimz(game.path(), {"--fm=off", "--max-seconds", "1", "--trace-ports", trace.string()});
   // Without a user.cfg the start-up screen stops before its own FM tests.
   EXPECT_EQ(run.dump["ending"]["errorCode"], 53);
   EXPECT_EQ(run.dump["musicEnabled"], 1);
-  EXPECT_EQ(run.dump["sequencer"],
-            (nlohmann::json{{"orderPosition", 0}, {"currentPattern", 0}, {"currentRow", 0},
-                            {"channelInstrument", std::vector<int>(9, 0)}}));
+  EXPECT_EQ(run.dump["sequencer"], (nlohmann::json{{"orderPosition", 0},
+                                                   {"currentPattern", 0},
+                                                   {"currentRow", 0},
+                                                   {"channelInstrument", std::vector<int>(9, 0)}}));
   const std::vector<RegisterWrite> timerTest{{0x04, 0x60}, {0x04, 0x80}, {0x02, 0xFF},
                                              {0x04, 0x21}, {0x04, 0x60}, {0x04, 0x80}};
   EXPECT_EQ(registerWrites(traceWithoutTimes(trace)), timerTest);
@@ -41,7 +43,8 @@ TEST(StartupMusic, PresentChipIsTestedThenZeroedUpToF4) {
   writeInstrumentBank(game);
   game.write("verify.tmp", "xxx");  // no intro and its song
   const auto trace = game.path() / "ports.txt";
-  const BlimzRun run = runBlimz(game.path(), {"--max-seconds", "1", "--trace-ports", trace.string()});
+  const BlimzRun run =
+      runBlimz(game.path(), {"--max-seconds", "1", "--trace-ports", trace.string()});
   EXPECT_EQ(run.dump["musicEnabled"], 1);
   const auto writes = registerWrites(traceWithoutTimes(trace));
   ASSERT_GE(writes.size(), 6u + 245u);
@@ -65,7 +68,8 @@ TEST_P(StartupBank, FailureEndsThroughTheTrap) {
   TempDir game;
   if (GetParam().folder) game.write("sound/readme.txt", "");
   if (GetParam().bankBytes >= 0)
-    game.write("sound/instrmnt.dat", instrumentBankBytes(GetParam().bankBytes, [](int, int) { return 1; }));
+    game.write("sound/instrmnt.dat",
+               instrumentBankBytes(GetParam().bankBytes, [](int, int) { return 1; }));
   const BlimzRun run = runBlimz(game.path(), {"--max-seconds", "5"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.dump["ending"]["how"], "trap");
@@ -78,7 +82,8 @@ TEST_P(StartupBank, FailureEndsThroughTheTrap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, StartupBank,
-                         ::testing::Values(BankFailure{"noFolder", false, -1, 76}, BankFailure{"noFile", true, -1, 5},
+                         ::testing::Values(BankFailure{"noFolder", false, -1, 76},
+                                           BankFailure{"noFile", true, -1, 5},
                                            BankFailure{"short", true, 5772, 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -30,7 +30,9 @@ TEST(RecordScript, AHeadlessRunReplaysToTheSameDumps) {
   const std::string text = readFile(recorded);
   EXPECT_EQ(text.rfind("# Recorded by blimz.", 0), 0u) << text;
   // The first line names what the replay needs besides the script.
-  EXPECT_NE(text.substr(0, text.find('\n')).find("--time-of-day 12:00:00 --sb=off"), std::string::npos) << text;
+  EXPECT_NE(text.substr(0, text.find('\n')).find("--time-of-day 12:00:00 --sb=off"),
+            std::string::npos)
+      << text;
   // Keys take effect at the first platform call at or after their time, and are recorded then.
   for (const std::string& line :
        std::vector<std::string>{" press Keypad2\n", " release Keypad2\n", " press LeftShift\n",

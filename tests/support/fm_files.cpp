@@ -40,7 +40,8 @@ std::string channelStream(const std::vector<SongEvent>& events) {
 
 std::string patternSlot(const std::vector<std::vector<SongEvent>>& channels) {
   std::string bytes = "Y";
-  for (size_t ch = 0; ch < 8; ++ch) bytes += channelStream(ch < channels.size() ? channels[ch] : std::vector<SongEvent>{});
+  for (size_t ch = 0; ch < 8; ++ch)
+    bytes += channelStream(ch < channels.size() ? channels[ch] : std::vector<SongEvent>{});
   return bytes;
 }
 

@@ -12,7 +12,8 @@ constexpr int kBankFileBytes = 5773;  // 251 records of 23 bytes
 
 // The bank's file bytes: each record a 12-byte block of `skippedByte`, then value j of
 // instrument i = valueOf(i, j).
-std::string instrumentBankBytes(int length, int (*valueOf)(int instrument, int value), uint8_t skippedByte = 0xEE);
+std::string instrumentBankBytes(int length, int (*valueOf)(int instrument, int value),
+                                uint8_t skippedByte = 0xEE);
 
 // A complete all-zero bank at sound\instrmnt.dat: what every start needs.
 void writeInstrumentBank(const TempDir& game);

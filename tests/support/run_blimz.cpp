@@ -1,9 +1,9 @@
 // Subprocess runs of blimz for the end-to-end tests.
 #include "support/run_blimz.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -54,9 +54,10 @@ BlimzRun runBlimz(const std::filesystem::path& gameDir, const std::vector<std::s
   const auto dumpPath = work.path() / "dump.json";
   const auto errPath = work.path() / "stderr.txt";
   const auto outPath = work.path() / "stdout.txt";
-  std::vector<std::string> args = {BLIMZ_BINARY, "--headless", "--game-dir", gameDir.string(),
-                                   "--dump-state", dumpPath.string()};
-  if (!script.empty()) args.insert(args.end(), {"--script", work.write("script.txt", script).string()});
+  std::vector<std::string> args = {BLIMZ_BINARY,     "--headless",   "--game-dir",
+                                   gameDir.string(), "--dump-state", dumpPath.string()};
+  if (!script.empty())
+    args.insert(args.end(), {"--script", work.write("script.txt", script).string()});
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
 
   std::map<std::string, std::string> environment;
@@ -85,8 +86,10 @@ BlimzRun runBlimz(const std::filesystem::path& gameDir, const std::vector<std::s
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   pid_t pid = 0;
   BlimzRun run;
@@ -119,12 +122,18 @@ std::vector<uint8_t> videoMemory(const nlohmann::json& dump) {
   int bits = 0;
   for (char c : text) {
     int v;
-    if (c >= 'A' && c <= 'Z') v = c - 'A';
-    else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-    else if (c >= '0' && c <= '9') v = c - '0' + 52;
-    else if (c == '+') v = 62;
-    else if (c == '/') v = 63;
-    else continue;
+    if (c >= 'A' && c <= 'Z')
+      v = c - 'A';
+    else if (c >= 'a' && c <= 'z')
+      v = c - 'a' + 26;
+    else if (c >= '0' && c <= '9')
+      v = c - '0' + 52;
+    else if (c == '+')
+      v = 62;
+    else if (c == '/')
+      v = 63;
+    else
+      continue;
     buffer = (buffer << 6) | static_cast<uint32_t>(v);
     bits += 6;
     if (bits >= 8) {

@@ -33,7 +33,8 @@ class TempDir {
 // Runs `blimz --headless --game-dir DIR --dump-state ... <extraArgs>`, with the script text
 // (if not empty) and the environment changes given (an empty value removes the variable).
 BlimzRun runBlimz(const std::filesystem::path& gameDir, const std::vector<std::string>& extraArgs,
-                  const std::string& script = "", const std::map<std::string, std::string>& env = {});
+                  const std::string& script = "",
+                  const std::map<std::string, std::string>& env = {});
 
 // Row `row` (1-based) of the dumped text screen, as UTF-8.
 std::string screenRow(const nlohmann::json& dump, int row);

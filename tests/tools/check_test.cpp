@@ -24,7 +24,9 @@ void edit(const fs::path& path, const std::function<void(std::string&)>& change)
   writeBytes(path, bytes);
 }
 
-std::string le16(int value) { return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; }
+std::string le16(int value) {
+  return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+}
 
 std::string imageFile(const std::string& data) {
   return std::string("\xFD\0\0\0\0", 5) + le16(static_cast<int>(data.size())) + data;
@@ -74,7 +76,10 @@ const std::vector<Broken>& brokenCopies() {
        [](const fs::path& d) { fs::resize_file(d / "graphics/blimztit.pal", 700); },
        {"graphics\\blimztit.pal: ", "only 700 bytes", "768", "error 5"}},
       {"oversized frame",
-       [](const fs::path& d) { writeBytes(d / "intro/intro003.zfr", imageFile(le16(170 * 8) + le16(100) + std::string(17000, '\1'))); },
+       [](const fs::path& d) {
+         writeBytes(d / "intro/intro003.zfr",
+                    imageFile(le16(170 * 8) + le16(100) + std::string(17000, '\1')));
+       },
        {"intro\\intro003.zfr: ", "17004 data bytes", "16020-byte frame buffer"}},
       {"lower-case letter in the scroller text",
        [](const fs::path& d) { edit(d / "data/scroll.txt", [](std::string& s) { s[4] = 'e'; }); },
@@ -84,20 +89,27 @@ const std::vector<Broken>& brokenCopies() {
        {"graphics\\buy.bin: ", "upper band", "'#'", "26 pixels wide", "at most 22"}},
       {"prompt wider than the screen",
        [](const fs::path& d) { writeBytes(d / "graphics/buy.bin", fontSheet('.' - '!', 10, 11)); },
-       {"graphics\\buy.bin: ", "prompt", "SO ... YOU WANT TO HAVE A NAME ?", "341 pixels", "error 5"}},
+       {"graphics\\buy.bin: ", "prompt", "SO ... YOU WANT TO HAVE A NAME ?", "341 pixels",
+        "error 5"}},
       {"bad song magic",
        [](const fs::path& d) { edit(d / "sound/hbeat.ztk", [](std::string& s) { s[8] = 'z'; }); },
        {"sound\\hbeat.ztk: ", "This is Zonkotrack!", "error 53"}},
       {"slot 16 marked",
-       [](const fs::path& d) { writeBytes(d / "sound/opt-x.ztk", song(std::string(1, '\0'), "Y" + std::string(15, 'N') + "Y")); },
+       [](const fs::path& d) {
+         writeBytes(d / "sound/opt-x.ztk",
+                    song(std::string(1, '\0'), "Y" + std::string(15, 'N') + "Y"));
+       },
        {"sound\\opt-x.ztk: ", "slot 16", "\"Y\"", "error 9"}},
       {"too few error texts",
        [](const fs::path& d) {
-         edit(d / "data/errs.txt", [](std::string& s) { s.erase(s.rfind("\r\n", s.size() - 3) + 2); });
+         edit(d / "data/errs.txt",
+              [](std::string& s) { s.erase(s.rfind("\r\n", s.size() - 3) + 2); });
        },
        {"data\\errs.txt: ", "79 lines", "80", "error 62"}},
       {"user.cfg of 23 lines",
-       [](const fs::path& d) { edit(d / "user.cfg", [](std::string& s) { s.erase(s.rfind("\r\n", s.size() - 3) + 2); }); },
+       [](const fs::path& d) {
+         edit(d / "user.cfg", [](std::string& s) { s.erase(s.rfind("\r\n", s.size() - 3) + 2); });
+       },
        {"user.cfg: ", "item 24", "error 62"}},
       {"option beyond the screen edge",
        [](const fs::path& d) {
@@ -114,20 +126,27 @@ const std::vector<Broken>& brokenCopies() {
        [](const fs::path& d) { fs::resize_file(d / "sound/instrmnt.dat", 5772); },
        {"sound\\instrmnt.dat: ", "5772 bytes", "value 10 of instrument 250", "error 5"}},
       {"order entry without its pattern",
-       [](const fs::path& d) { writeBytes(d / "sound/intro.ztk", song(std::string("\0\1", 2), "Y")); },
+       [](const fs::path& d) {
+         writeBytes(d / "sound/intro.ztk", song(std::string("\0\1", 2), "Y"));
+       },
        {"sound\\intro.ztk: ", "order entry 1", "pattern 1", "does not hold"}},
       {"picture in the label band",
-       [](const fs::path& d) { edit(d / "graphics/blimztit.bin", [](std::string& s) { s[7 + 50 * 320 + 100] = 7; }); },
+       [](const fs::path& d) {
+         edit(d / "graphics/blimztit.bin", [](std::string& s) { s[7 + 50 * 320 + 100] = 7; });
+       },
        {"graphics\\blimztit.bin: ", "label band", "(100, 50)"}},
       {"cursor that leaves a trail",
-       [](const fs::path& d) { edit(d / "graphics/menu.bin", [](std::string& s) { s[7 + 24 * 320 + 300] = 14; }); },
+       [](const fs::path& d) {
+         edit(d / "graphics/menu.bin", [](std::string& s) { s[7 + 24 * 320 + 300] = 14; });
+       },
        {"graphics\\menu.bin: ", "cursor", "top or bottom row"}},
       {"option labels too dark",
        [](const fs::path& d) {
          edit(d / "graphics/menu.bin", [](std::string& s) {
            for (int y = 24; y < 200; ++y)
              for (int x = 0; x < 237; ++x)
-               if (s[static_cast<size_t>(7 + y * 320 + x)] != 0) s[static_cast<size_t>(7 + y * 320 + x)] = 1;
+               if (s[static_cast<size_t>(7 + y * 320 + x)] != 0)
+                 s[static_cast<size_t>(7 + y * 320 + x)] = 1;
          });
        },
        {"graphics\\menu.bin: ", "option labels", "dark blue", "hard to read"}},
@@ -151,7 +170,8 @@ TEST(Check, NamesTheOneProblemOfEachBrokenCopy) {
     EXPECT_EQ(run.exitStatus, 1) << run.output;
     const std::string firstLine = run.output.substr(0, run.output.find('\n'));
     for (const std::string& fragment : broken.expected)
-      EXPECT_NE(firstLine.find(fragment), std::string::npos) << "missing \"" << fragment << "\" in: " << run.output;
+      EXPECT_NE(firstLine.find(fragment), std::string::npos)
+          << "missing \"" << fragment << "\" in: " << run.output;
     EXPECT_NE(run.output.find("\n1 problem in "), std::string::npos) << run.output;
   }
 }
@@ -164,17 +184,20 @@ TEST(Check, ListsEveryProblemOfACopyBrokenManyWays) {
   const auto run = testing_support::runTool({"check", (work.path() / "demo").string()});
   EXPECT_EQ(run.exitStatus, 1);
   // The two font-sheet cases write the same file: the later one counts.
-  EXPECT_NE(run.output.find(std::to_string(cases.size() - 1) + " problems in "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(std::to_string(cases.size() - 1) + " problems in "), std::string::npos)
+      << run.output;
 }
 
 TEST(Check, AnEmptyDirectoryMissesEveryFile) {
   TempDir empty;
   const auto run = testing_support::runTool({"check", empty.path().string()});
   EXPECT_EQ(run.exitStatus, 1);
-  for (const char* file : {"graphics\\blimztit.bin", "graphics\\buy.bin", "intro\\intro001.zfr",
-                           "sound\\instrmnt.dat", "sound\\pinapple.ztk", "sound\\click.snd",
-                           "data\\keyb.prg", "data\\scroll.txt", "data\\errs.txt", "user.cfg", "MAINGAME.EXE"})
-    EXPECT_NE(run.output.find(std::string(file) + ": missing"), std::string::npos) << file << "\n" << run.output;
+  for (const char* file :
+       {"graphics\\blimztit.bin", "graphics\\buy.bin", "intro\\intro001.zfr", "sound\\instrmnt.dat",
+        "sound\\pinapple.ztk", "sound\\click.snd", "data\\keyb.prg", "data\\scroll.txt",
+        "data\\errs.txt", "user.cfg", "MAINGAME.EXE"})
+    EXPECT_NE(run.output.find(std::string(file) + ": missing"), std::string::npos) << file << "\n"
+                                                                                   << run.output;
 }
 
 }  // namespace

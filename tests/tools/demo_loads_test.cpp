@@ -34,14 +34,20 @@ TEST_F(DemoLoads, PicturesPalettesAndFramesLoad) {
   setScreenMode(ScreenMode::Graphics320x200);
   for (const char* palette : {"graphics\\blimztit.pal", "intro\\intro.pl2"})
     EXPECT_EQ(errorCodeOf([&] { loadPalette(palette); }), 0) << palette;
-  for (const char* picture : {"graphics\\blimztit.bin", "graphics\\buy.bin", "graphics\\menu.bin", "graphics\\recmenu.bin"})
+  for (const char* picture : {"graphics\\blimztit.bin", "graphics\\buy.bin", "graphics\\menu.bin",
+                              "graphics\\recmenu.bin"})
     EXPECT_EQ(errorCodeOf([&] { loadPicture(picture); }), 0) << picture;
   std::vector<uint8_t> frameBuffer(16020);
-  for (int frame = 1; std::filesystem::exists(dir.path() / "intro" / ("intro" + std::string(frame < 10 ? "00" : "0") + std::to_string(frame) + ".zfr")); ++frame) {
+  for (int frame = 1; std::filesystem::exists(
+           dir.path() / "intro" /
+           ("intro" + std::string(frame < 10 ? "00" : "0") + std::to_string(frame) + ".zfr"));
+       ++frame) {
     char name[32];
     std::snprintf(name, sizeof name, "intro\\intro%03d.zfr", frame);
     EXPECT_EQ(errorCodeOf([&] { loadImageFile(name, ByteBuffer(frameBuffer)); }), 0) << name;
-    EXPECT_EQ(errorCodeOf([&] { drawBlock(79, 49, ByteBuffer(frameBuffer), 0, DrawAction::Copy); }), 0) << name;
+    EXPECT_EQ(errorCodeOf([&] { drawBlock(79, 49, ByteBuffer(frameBuffer), 0, DrawAction::Copy); }),
+              0)
+        << name;
   }
 }
 
@@ -54,14 +60,18 @@ TEST_F(DemoLoads, FontFitsItsSlotsAndEveryScreenTextFits) {
   }
   // The menu labels at the label band, the name prompts, a full-width name, every
   // character of the scroller text at its entry column.
-  for (std::string label : {"PLAY GAME", "GAME OPTIONS", "RECORDING OPTIONS", "NAME ENTRY", "HELP!!!", "QUIT..."}) {
+  for (std::string label :
+       {"PLAY GAME", "GAME OPTIONS", "RECORDING OPTIONS", "NAME ENTRY", "HELP!!!", "QUIT..."}) {
     int16_t x = centredX(label);
     EXPECT_GT(x, 5) << label;
     EXPECT_EQ(errorCodeOf([&] { drawText(x, 44, label); }), 0) << label;
   }
   for (std::string prompt : {"So ... you want to have a name ?", "What'll it be ???"}) {
     int16_t x = 0;
-    EXPECT_EQ(errorCodeOf([&] { drawText(x, static_cast<int16_t>(prompt[0] == 'S' ? 0 : 20), prompt); }), 0) << prompt;
+    EXPECT_EQ(
+        errorCodeOf([&] { drawText(x, static_cast<int16_t>(prompt[0] == 'S' ? 0 : 20), prompt); }),
+        0)
+        << prompt;
     EXPECT_LE(x, 320) << prompt;
   }
   const std::string scroll = readFile(dir.path() / "data" / "scroll.txt");

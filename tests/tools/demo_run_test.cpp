@@ -42,8 +42,8 @@ class DemoRun : public testing::Test {
 TEST_F(DemoRun, IntroPlaysTheDemoFramesInOrderInItsPalette) {
   TempDir work;
   const auto early = work.path() / "early.json";
-  const auto run = testing_support::runBlimz(
-      demo(), {}, "3000 dump " + early.string() + "\n3300 end\n");
+  const auto run =
+      testing_support::runBlimz(demo(), {}, "3000 dump " + early.string() + "\n3300 end\n");
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
   const auto first = nlohmann::json::parse(readFile(early));
   for (const auto* dump : {&first, &run.dump}) {
@@ -51,10 +51,12 @@ TEST_F(DemoRun, IntroPlaysTheDemoFramesInOrderInItsPalette) {
     const std::string palette = readFile(demo() / "intro/intro.pl2");
     for (int i = 0; i < 256; ++i)
       for (int c = 0; c < 3; ++c)
-        ASSERT_EQ((*dump)["palette"][i][c], static_cast<uint8_t>(palette[static_cast<size_t>(3 * i + c)])) << i;
+        ASSERT_EQ((*dump)["palette"][i][c],
+                  static_cast<uint8_t>(palette[static_cast<size_t>(3 * i + c)]))
+            << i;
   }
   const auto screen = testing_support::videoMemory(run.dump);
-  EXPECT_EQ(screen[48 * 320 + 78], 23);   // the frame box
+  EXPECT_EQ(screen[48 * 320 + 78], 23);  // the frame box
   EXPECT_EQ(screen[149 * 320 + 239], 23);
   int captionPixels = 0;
   for (int i = 0; i < 16 * 320; ++i) captionPixels += screen[static_cast<size_t>(i)] == 23;
@@ -81,15 +83,19 @@ TEST_F(DemoRun, StartUpReadsTheDemoSettingsAndTexts) {
   std::ofstream(demo() / "verify.tmp") << "skip";
   // The start-up screen shows during its five-second pause; by 6.5 s the main menu runs.
   const auto during = dir_.path() / "during.json";
-  const auto run = testing_support::runBlimz(demo(), {}, "3000 dump " + during.string() + "\n6500 end\n");
+  const auto run =
+      testing_support::runBlimz(demo(), {}, "3000 dump " + during.string() + "\n6500 end\n");
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
   const auto shown = nlohmann::json::parse(readFile(during));
-  EXPECT_EQ(testing_support::screenRow(shown, 3).substr(0, 41), "Checking for SoundBlaster (sound)...Done!");
-  EXPECT_EQ(testing_support::screenRow(shown, 4).substr(0, 39), "Initialising SoundCard (music)... Done!");
+  EXPECT_EQ(testing_support::screenRow(shown, 3).substr(0, 41),
+            "Checking for SoundBlaster (sound)...Done!");
+  EXPECT_EQ(testing_support::screenRow(shown, 4).substr(0, 39),
+            "Initialising SoundCard (music)... Done!");
   EXPECT_EQ(testing_support::screenRow(shown, 6).substr(0, 26), "Blimz Tobbles Initialised!");
   const auto errs = linesOf(readFile(demo() / "data/errs.txt"));
   ASSERT_EQ(errs.size(), 80u);
-  for (int i = 1; i <= 80; ++i) EXPECT_EQ(run.dump["errorTexts"][i], errs[static_cast<size_t>(i - 1)]) << i;
+  for (int i = 1; i <= 80; ++i)
+    EXPECT_EQ(run.dump["errorTexts"][i], errs[static_cast<size_t>(i - 1)]) << i;
   EXPECT_EQ(run.dump["menuItems"][0], "PLAY GAME");
   // user.cfg as the demo writes it, read back the way the reader takes it: lines 11 and 12
   // land in option10 and option11 the other way round.
@@ -98,7 +104,9 @@ TEST_F(DemoRun, StartUpReadsTheDemoSettingsAndTexts) {
   EXPECT_EQ(settings["playerName"], cfg[0]);
   for (int option = 1; option <= 13; ++option) {
     const int line = option == 10 ? 11 : option == 11 ? 12 : option + 1;
-    EXPECT_EQ(settings["option" + std::to_string(option)], std::stoi(cfg[static_cast<size_t>(line - 1)])) << option;
+    EXPECT_EQ(settings["option" + std::to_string(option)],
+              std::stoi(cfg[static_cast<size_t>(line - 1)]))
+        << option;
   }
 }
 
@@ -113,12 +121,14 @@ class DemoMenus : public DemoRun {
     return testing_support::runBlimz(demo(), {}, script, {{"BLASTER", ""}});
   }
   // Whether the dumped screen shows the picture file's pixels in the rectangle.
-  bool showsPicture(const nlohmann::json& dump, const std::string& picture, int x1, int y1, int x2, int y2) {
+  bool showsPicture(const nlohmann::json& dump, const std::string& picture, int x1, int y1, int x2,
+                    int y2) {
     const auto screen = testing_support::videoMemory(dump);
     const std::string file = readFile(demo() / picture);
     for (int y = y1; y <= y2; ++y)
       for (int x = x1; x <= x2; ++x)
-        if (screen[static_cast<size_t>(y * 320 + x)] != static_cast<uint8_t>(file[static_cast<size_t>(7 + y * 320 + x)]))
+        if (screen[static_cast<size_t>(y * 320 + x)] !=
+            static_cast<uint8_t>(file[static_cast<size_t>(7 + y * 320 + x)]))
           return false;
     return true;
   }
@@ -130,13 +140,16 @@ TEST_F(DemoMenus, MainMenuShowsTheTitlePictureInItsPalette) {
   ASSERT_EQ(menu.dump["screen"]["mode"], "Graphics320x200");
   const std::string palette = readFile(demo() / "graphics/blimztit.pal");
   for (int i = 0; i < 256; ++i)
-    EXPECT_EQ(menu.dump["palette"][i][0], static_cast<uint8_t>(palette[static_cast<size_t>(3 * i)])) << i;
+    EXPECT_EQ(menu.dump["palette"][i][0], static_cast<uint8_t>(palette[static_cast<size_t>(3 * i)]))
+        << i;
   EXPECT_TRUE(showsPicture(menu.dump, "graphics/blimztit.bin", 1, 64, 319, 177));
   // The label "PLAY GAME" stands in the band, swept into the flipped colours.
   const auto screen = testing_support::videoMemory(menu.dump);
   int ink = 0;
   for (int y = 44; y <= 60; ++y)
-    for (int x = 100; x < 220; ++x) ink += screen[static_cast<size_t>(y * 320 + x)] != 2 && screen[static_cast<size_t>(y * 320 + x)] != 0;
+    for (int x = 100; x < 220; ++x)
+      ink += screen[static_cast<size_t>(y * 320 + x)] != 2 &&
+             screen[static_cast<size_t>(y * 320 + x)] != 0;
   EXPECT_GT(ink, 200);
 }
 
@@ -149,8 +162,9 @@ TEST_F(DemoMenus, OptionsScreenShowsItsPictureSlidersAndCursor) {
 }
 
 TEST_F(DemoMenus, NameEntryThenPlayGameStartsTheStandIn) {
-  const auto game = run("1500 tap Down\n3500 tap Down\n5500 tap Down\n7500 tap Space\n"
-                        "8500 type ACE\n9500 tap Enter\n11500 tap Space\n14000 end\n");
+  const auto game =
+      run("1500 tap Down\n3500 tap Down\n5500 tap Down\n7500 tap Space\n"
+          "8500 type ACE\n9500 tap Enter\n11500 tap Space\n14000 end\n");
   EXPECT_EQ(game.exitStatus, 0) << game.stderrText;
   EXPECT_EQ(game.dump["ending"]["how"], "launch") << game.dump["ending"];
   EXPECT_EQ(linesOf(readFile(demo() / "user.cfg")).at(0), "ACE");

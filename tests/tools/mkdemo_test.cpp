@@ -28,7 +28,8 @@ int lineCount(const std::string& text) {
 }
 
 uint16_t le16(const std::string& bytes, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1])
+                                                                     << 8);
 }
 
 class DemoSet : public testing::Test {
@@ -58,12 +59,18 @@ TEST_F(DemoSet, FileSizesFitTheirFormats) {
     size_t lowest, highest;
   };
   const Case cases[] = {
-      {"graphics/blimztit.pal", 768, 768}, {"intro/intro.pl2", 768, 768},
-      {"graphics/blimztit.bin", 64007, 64007}, {"graphics/buy.bin", 64007, 64007},
-      {"graphics/menu.bin", 64007, 64007}, {"graphics/recmenu.bin", 64007, 64007},
-      {"sound/instrmnt.dat", 5773, 5773}, {"sound/rev.snd", 1, 32767},
-      {"sound/blimztob.snd", 1, 32767}, {"sound/ohno.snd", 1, 32767},
-      {"sound/buy.snd", 1, 32767}, {"sound/click.snd", 1, 32767},
+      {"graphics/blimztit.pal", 768, 768},
+      {"intro/intro.pl2", 768, 768},
+      {"graphics/blimztit.bin", 64007, 64007},
+      {"graphics/buy.bin", 64007, 64007},
+      {"graphics/menu.bin", 64007, 64007},
+      {"graphics/recmenu.bin", 64007, 64007},
+      {"sound/instrmnt.dat", 5773, 5773},
+      {"sound/rev.snd", 1, 32767},
+      {"sound/blimztob.snd", 1, 32767},
+      {"sound/ohno.snd", 1, 32767},
+      {"sound/buy.snd", 1, 32767},
+      {"sound/click.snd", 1, 32767},
       {"data/keyb.prg", 7 + 433, 7 + 2050},
   };
   for (const Case& c : cases) {
@@ -82,8 +89,9 @@ TEST_F(DemoSet, KeyboardModuleReturnsFromBothEntries) {
 
 TEST_F(DemoSet, IntroHasALoopOfFullFrames) {
   int frames = 0;
-  while (std::filesystem::exists(demo() / "intro" / ("intro" + std::string(frames < 9 ? "00" : "0") +
-                                                     std::to_string(frames + 1) + ".zfr")))
+  while (std::filesystem::exists(
+      demo() / "intro" /
+      ("intro" + std::string(frames < 9 ? "00" : "0") + std::to_string(frames + 1) + ".zfr")))
     ++frames;
   EXPECT_GE(frames, 24);
   for (int frame = 1; frame <= frames; ++frame) {

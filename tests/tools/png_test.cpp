@@ -24,9 +24,12 @@ TEST(Png, PicturesFramesAndPalettesComeBackUnchanged) {
                         {"intro/intro007.zfr", "intro/intro.pl2"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.picture);
-    const std::string palette = std::string(c.palette) == "default" ? "default" : (demo / c.palette).string();
-    const auto png = work.path() / "picture.png", back = work.path() / "back.bin", backPalette = work.path() / "back.pal";
-    auto run = testing_support::runTool({"topng", (demo / c.picture).string(), palette, png.string()});
+    const std::string palette =
+        std::string(c.palette) == "default" ? "default" : (demo / c.palette).string();
+    const auto png = work.path() / "picture.png", back = work.path() / "back.bin",
+               backPalette = work.path() / "back.pal";
+    auto run =
+        testing_support::runTool({"topng", (demo / c.picture).string(), palette, png.string()});
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     run = testing_support::runTool({"frompng", png.string(), back.string(), backPalette.string()});
     ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -41,7 +44,8 @@ TEST(Png, FrompngRefusesAPngWithoutPalette) {
   TempDir work;
   host::Picture rgb{2, 2, std::vector<uint8_t>(12, 200)};
   ASSERT_TRUE(host::writePng((work.path() / "rgb.png").string(), rgb));
-  const auto run = testing_support::runTool({"frompng", (work.path() / "rgb.png").string(), (work.path() / "x.bin").string()});
+  const auto run = testing_support::runTool(
+      {"frompng", (work.path() / "rgb.png").string(), (work.path() / "x.bin").string()});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(run.output.find("indexed (palette) PNG"), std::string::npos) << run.output;
   EXPECT_FALSE(std::filesystem::exists(work.path() / "x.bin"));

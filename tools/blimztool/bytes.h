@@ -26,8 +26,7 @@ void writeHostFile(const std::filesystem::path& path, const Bytes& bytes);
 std::optional<std::filesystem::path> findGameFile(const std::filesystem::path& gameDir,
                                                   const std::string& dosName);
 // The whole file, or nothing when it does not exist or cannot be read.
-std::optional<Bytes> readGameFile(const std::filesystem::path& gameDir,
-                                  const std::string& dosName);
+std::optional<Bytes> readGameFile(const std::filesystem::path& gameDir, const std::string& dosName);
 std::optional<Bytes> readHostFile(const std::filesystem::path& path);
 
 }  // namespace blimztool

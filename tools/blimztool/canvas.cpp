@@ -44,7 +44,8 @@ void Canvas::line(int x1, int y1, int x2, int y2, uint8_t colour) {
 
 void Canvas::fillEllipse(double cx, double cy, double rx, double ry,
                          const std::function<uint8_t(int, int, double, double)>& colourAt) {
-  for (int y = static_cast<int>(std::floor(cy - ry)); y <= static_cast<int>(std::ceil(cy + ry)); ++y) {
+  for (int y = static_cast<int>(std::floor(cy - ry)); y <= static_cast<int>(std::ceil(cy + ry));
+       ++y) {
     for (int x = static_cast<int>(std::floor(cx - rx)); x <= static_cast<int>(std::ceil(cx + rx));
          ++x) {
       const double nx = (x + 0.5 - cx) / rx, ny = (y + 0.5 - cy) / ry;
@@ -86,7 +87,8 @@ Canvas Canvas::crop(int x, int y, int width, int height) const {
 }
 
 bool ditherAbove(int x, int y, double fraction) {
-  static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  static constexpr int kBayer[4][4] = {
+      {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
   return fraction * 16.0 > kBayer[y & 3][x & 3] + 0.5;
 }
 

@@ -1,8 +1,9 @@
 // The check verb: every file of a game directory against its format; all problems are
 // listed, one a line, and the exit status is 1 when there is any.
+#include "blimztool/check.h"
+
 #include <cstdio>
 
-#include "blimztool/check.h"
 #include "blimztool/verbs.h"
 
 namespace blimztool {
@@ -64,13 +65,16 @@ std::optional<Palette> checkedPalette(Findings& findings, const std::string& fil
   for (size_t i = 0; i < kPaletteFileBytes; ++i) {
     const uint8_t value = (*bytes)[i];
     if (value > kDacMax && tooBright++ == 0) firstTooBright = i;
-    uint8_t& channel = i % 3 == 0 ? palette[i / 3].r : i % 3 == 1 ? palette[i / 3].g : palette[i / 3].b;
+    uint8_t& channel = i % 3 == 0   ? palette[i / 3].r
+                       : i % 3 == 1 ? palette[i / 3].g
+                                    : palette[i / 3].b;
     channel = value & kDacMax;
   }
   if (tooBright > 0)
-    findings.problem(file, std::to_string(tooBright) + " values above 63, the first at byte " +
-                               std::to_string(firstTooBright) +
-                               "; the DAC keeps only the low 6 bits, so such colours come out wrong");
+    findings.problem(file,
+                     std::to_string(tooBright) + " values above 63, the first at byte " +
+                         std::to_string(firstTooBright) +
+                         "; the DAC keeps only the low 6 bits, so such colours come out wrong");
   return palette;
 }
 

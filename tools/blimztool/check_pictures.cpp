@@ -69,7 +69,8 @@ std::vector<int> cutBand(Findings& findings, Bytes& screen, const BandCut& cut) 
     if (!inked)
       findings.problem(kFontSheet, where + describeCharacter(character) + " has no ink in rows " +
                                        std::to_string(band.captureTop) + ".." +
-                                       std::to_string(band.captureBottom) + ": it draws as an empty box");
+                                       std::to_string(band.captureBottom) +
+                                       ": it draws as an empty box");
     while (columnEmpty(screen, band, x)) ++x;
   }
   if (x < kScreenWidth)
@@ -82,7 +83,8 @@ std::vector<int> cutBand(Findings& findings, Bytes& screen, const BandCut& cut) 
 // How wide a text comes out in the font: glyph blocks, 8 for each blank.
 int drawnWidth(const std::string& text, const std::vector<int>& widths) {
   int width = 0;
-  for (char c : upperCase(text)) width += c <= ' ' ? kBlankAdvance : widths[static_cast<size_t>(c - kUpperBand.first)];
+  for (char c : upperCase(text))
+    width += c <= ' ' ? kBlankAdvance : widths[static_cast<size_t>(c - kUpperBand.first)];
   return width;
 }
 
@@ -90,18 +92,21 @@ void checkScreenTexts(Findings& findings, const std::vector<int>& widths) {
   for (const std::string& prompt : kNamePrompts) {
     const int width = drawnWidth(prompt, widths);
     if (width > kScreenWidth)
-      findings.problem(kFontSheet, "the name entry's prompt \"" + upperCase(prompt) + "\" comes out " +
-                                       std::to_string(width) + " pixels wide; drawn from x 0 it runs off "
+      findings.problem(kFontSheet, "the name entry's prompt \"" + upperCase(prompt) +
+                                       "\" comes out " + std::to_string(width) +
+                                       " pixels wide; drawn from x 0 it runs off "
                                        "the 320-pixel screen (error 5)");
   }
   for (const std::string& label : kMenuLabels) {
     const int width = drawnWidth(label, widths);
     const int x = (kScreenWidth - width) / 2;
     if (x < kLabelWipeLeft)
-      findings.problem(kFontSheet, "the menu label \"" + label + "\" comes out " + std::to_string(width) +
-                                       " pixels wide; centred it starts at column " + std::to_string(x) +
-                                       (width > kScreenWidth ? " and runs off the screen (error 5)"
-                                                             : ", in columns 0..4 that the label wipe never clears"));
+      findings.problem(
+          kFontSheet,
+          "the menu label \"" + label + "\" comes out " + std::to_string(width) +
+              " pixels wide; centred it starts at column " + std::to_string(x) +
+              (width > kScreenWidth ? " and runs off the screen (error 5)"
+                                    : ", in columns 0..4 that the label wipe never clears"));
   }
 }
 
@@ -129,8 +134,10 @@ void checkContrast(Findings& findings, const std::vector<uint8_t>& ink, const Pa
   const double value = contrast(ink, palette, flip);
   if (value < kReadableContrast)
     findings.problem(file, "the font's colours " + shownAs + " differ from their background by " +
-                               std::to_string(static_cast<int>(value)) + " of 63 in brightness; text "
-                               "needs about " + std::to_string(static_cast<int>(kReadableContrast)) +
+                               std::to_string(static_cast<int>(value)) +
+                               " of 63 in brightness; text "
+                               "needs about " +
+                               std::to_string(static_cast<int>(kReadableContrast)) +
                                " to be readable");
 }
 
@@ -143,9 +150,10 @@ void checkPlainArea(Findings& findings, const Bytes& title, int x1, int y1, int 
     for (int x = x1; x <= x2; ++x)
       if (pixelOf(title, x, y) != 0 && count++ == 0) firstX = x, firstY = y;
   if (count > 0)
-    findings.problem(kTitlePicture, "the " + name + " " + at(x1, y1) + "-" + at(x2, y2) + " has " +
-                                        std::to_string(count) + " pixels other than colour 0, the first at " +
-                                        at(firstX, firstY) + "; the texts drawn there have colour-0 backgrounds");
+    findings.problem(kTitlePicture,
+                     "the " + name + " " + at(x1, y1) + "-" + at(x2, y2) + " has " +
+                         std::to_string(count) + " pixels other than colour 0, the first at " +
+                         at(firstX, firstY) + "; the texts drawn there have colour-0 backgrounds");
 }
 
 }  // namespace
@@ -168,11 +176,13 @@ void checkTitleAndFont(Findings& findings) {
     widths.insert(widths.end(), lower.begin(), lower.end());
     checkScreenTexts(findings, widths);
   }
-  checkContrast(findings, ink, defaultVgaPalette(), kFontSheet, "in the standard palette (name entry)", 0);
+  checkContrast(findings, ink, defaultVgaPalette(), kFontSheet,
+                "in the standard palette (name entry)", 0);
   if (titlePalette) {
     checkContrast(findings, ink, *titlePalette, kTitlePalette, "in this palette (menu label)", 0);
     checkContrast(findings, ink, *titlePalette, kTitlePalette,
-                  "in this palette, flipped by the marker column (menu label and scroller)", kMarkerColour);
+                  "in this palette, flipped by the marker column (menu label and scroller)",
+                  kMarkerColour);
   }
 }
 
@@ -184,21 +194,25 @@ void checkOptionsScreens(Findings& findings) {
         cursorInk = cursorInk || pixelOf(*menu, x, y) != 0;
         trail = trail || ((y == kCursorTop || y == kCursorBottom) && pixelOf(*menu, x, y) != 0);
       }
-    const std::string cursor = "the cursor " + at(kCursorLeft, kCursorTop) + "-" + at(kCursorRight, kCursorBottom);
+    const std::string cursor =
+        "the cursor " + at(kCursorLeft, kCursorTop) + "-" + at(kCursorRight, kCursorBottom);
     if (!cursorInk) findings.problem(kOptionsPicture, cursor + " is all colour 0: no cursor shows");
     if (trail)
-      findings.problem(kOptionsPicture, cursor + " has ink in its top or bottom row; it moves one "
-                                        "row a frame, and those rows must wipe the row it leaves");
+      findings.problem(kOptionsPicture,
+                       cursor +
+                           " has ink in its top or bottom row; it moves one "
+                           "row a frame, and those rows must wipe the row it leaves");
     bool piecesDiffer = false;
     for (int i = 0; i < kSliderHeight; ++i)
       piecesDiffer = piecesDiffer || pixelOf(*menu, kSliderLeft, sliderTop(0) + i) !=
                                          pixelOf(*menu, kSliderLeft, sliderTop(1) + i);
     if (!piecesDiffer)
-      findings.problem(kOptionsPicture, "the filled slider piece " + at(kSliderLeft, sliderTop(0)) + "-" +
-                                            at(kSliderLeft, sliderTop(0) + kSliderHeight - 1) +
-                                            " and the empty one " + at(kSliderLeft, sliderTop(1)) + "-" +
-                                            at(kSliderLeft, sliderTop(1) + kSliderHeight - 1) +
-                                            " are the same: the sliders would show no position");
+      findings.problem(kOptionsPicture,
+                       "the filled slider piece " + at(kSliderLeft, sliderTop(0)) + "-" +
+                           at(kSliderLeft, sliderTop(0) + kSliderHeight - 1) +
+                           " and the empty one " + at(kSliderLeft, sliderTop(1)) + "-" +
+                           at(kSliderLeft, sliderTop(1) + kSliderHeight - 1) +
+                           " are the same: the sliders would show no position");
     // The screen shows the picture in the standard palette with colour 0 made dark blue.
     Palette shown = defaultVgaPalette();
     shown[0] = kOptionsBackground;
@@ -211,14 +225,16 @@ void checkOptionsScreens(Findings& findings) {
         for (int x = 0; x < kSliderLeft - 2; ++x)
           if (pixelOf(*menu, x, y) != 0) label = true, labelInk.push_back(pixelOf(*menu, x, y));
       if (!label)
-        findings.problem(kOptionsPicture, "row " + std::to_string(row) + " (option" + std::to_string(option) +
-                                              ", slider at y " + std::to_string(sliderTop(row)) +
+        findings.problem(kOptionsPicture, "row " + std::to_string(row) + " (option" +
+                                              std::to_string(option) + ", slider at y " +
+                                              std::to_string(sliderTop(row)) +
                                               ") has no label left of its slider");
     }
     if (!labelInk.empty() && contrast(labelInk, shown, 0) < kReadableContrast)
-      findings.problem(kOptionsPicture, "the option labels differ from the dark blue background by only " +
-                                            std::to_string(static_cast<int>(contrast(labelInk, shown, 0))) +
-                                            " of 63 in brightness: hard to read");
+      findings.problem(kOptionsPicture,
+                       "the option labels differ from the dark blue background by only " +
+                           std::to_string(static_cast<int>(contrast(labelInk, shown, 0))) +
+                           " of 63 in brightness: hard to read");
   }
   checkedPicture(findings, kRecordingPicture);
 }

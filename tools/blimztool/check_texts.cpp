@@ -20,13 +20,17 @@ void checkScrollText(Findings& findings) {
   if (!text) return;
   const size_t length = text->size();
   if (length >= kScrollNegativeLength)
-    findings.problem(kScrollText, std::to_string(length) + " bytes; the main menu takes the length as a "
-                                                           "negative number and fails with error 5 at once");
+    findings.problem(kScrollText, std::to_string(length) +
+                                      " bytes; the main menu takes the length as a "
+                                      "negative number and fails with error 5 at once");
   else if (length > kScrollMaxBytes)
-    findings.problem(kScrollText, std::to_string(length) + " bytes; the scroller holds 3000 characters and "
-                                                           "stops with error 5 when it reaches position 3001");
+    findings.problem(kScrollText, std::to_string(length) +
+                                      " bytes; the scroller holds 3000 characters and "
+                                      "stops with error 5 when it reaches position 3001");
   if (length < 4) {
-    findings.problem(kScrollText, std::to_string(length) + " bytes; the scroller shows its first character over and over");
+    findings.problem(
+        kScrollText,
+        std::to_string(length) + " bytes; the scroller shows its first character over and over");
     return;
   }
   int bad = 0;
@@ -34,15 +38,19 @@ void checkScrollText(Findings& findings) {
     const uint8_t c = (*text)[i];
     if (c == kBlank || (c >= kFirstGlyph && c <= kLastGlyph)) continue;
     if (bad++ < kCharactersListed)
-      findings.problem(kScrollText, "position " + std::to_string(i + 1) + " holds " + describeCharacter(c) +
-                                        "; the font has only the blank and \"!\"..\"Z\", the scroller stops "
-                                        "there with error " + std::to_string(scrollerError(c)));
+      findings.problem(kScrollText,
+                       "position " + std::to_string(i + 1) + " holds " + describeCharacter(c) +
+                           "; the font has only the blank and \"!\"..\"Z\", the scroller stops "
+                           "there with error " +
+                           std::to_string(scrollerError(c)));
   }
   if (bad > kCharactersListed)
-    findings.problem(kScrollText, "and " + std::to_string(bad - kCharactersListed) + " more such characters");
+    findings.problem(kScrollText,
+                     "and " + std::to_string(bad - kCharactersListed) + " more such characters");
   if ((*text)[length - 2] != kCarriageReturn || (*text)[length - 1] != kLineFeed)
-    findings.problem(kScrollText, "does not end in a line end (carriage return, line feed); its last two "
-                                  "bytes are never shown, so its last two characters are lost");
+    findings.problem(kScrollText,
+                     "does not end in a line end (carriage return, line feed); its last two "
+                     "bytes are never shown, so its last two characters are lost");
 }
 
 void checkErrorTexts(Findings& findings) {
@@ -62,11 +70,15 @@ void checkErrorTexts(Findings& findings) {
   }
   if (lineStart < text->size()) ++lines;  // a last line without its line end counts
   if (bareLineFeeds > 0)
-    findings.problem(kErrorTexts, std::to_string(bareLineFeeds) + " line feeds without a carriage return, the first "
-                                  "at byte " + std::to_string(firstBare) +
-                                  "; lines end at the carriage return, so they become part of the lines");
+    findings.problem(kErrorTexts,
+                     std::to_string(bareLineFeeds) +
+                         " line feeds without a carriage return, the first "
+                         "at byte " +
+                         std::to_string(firstBare) +
+                         "; lines end at the carriage return, so they become part of the lines");
   if (lines < kErrorTextLines)
-    findings.problem(kErrorTexts, "holds " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+    findings.problem(kErrorTexts, "holds " + std::to_string(lines) +
+                                      (lines == 1 ? " line" : " lines") +
                                       "; the start-up screen reads 80 and fails with error 62");
 }
 
@@ -80,8 +92,8 @@ void checkKeyboardModule(Findings& findings) {
   }
   if (!image->complete)
     findings.problem(kKeyboardModule, "the header promises " + std::to_string(image->dataLength) +
-                                          " data bytes, the file holds " + std::to_string(image->data.size()) +
-                                          " (error 54)");
+                                          " data bytes, the file holds " +
+                                          std::to_string(image->data.size()) + " (error 54)");
   if (image->dataLength > kModuleBlockBytes)
     findings.problem(kKeyboardModule, std::to_string(image->dataLength) +
                                           " data bytes; the module block holds 2050");
@@ -93,7 +105,8 @@ void checkKeyboardModule(Findings& findings) {
 
 void checkGameProgram(Findings& findings) {
   if (!findGameFile(findings.gameDir(), kGameProgram))
-    findings.problem(kGameProgram, "missing; \"PLAY GAME\" writes user.cfg, then fails with error 53");
+    findings.problem(kGameProgram,
+                     "missing; \"PLAY GAME\" writes user.cfg, then fails with error 53");
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ class ItemReader {
       while (position_ < bytes_.size() && bytes_[position_] != kQuote) take(text);
       if (position_ < bytes_.size()) ++position_;
     } else {
-      while (position_ < bytes_.size() && bytes_[position_] != kComma && bytes_[position_] != kCarriageReturn)
+      while (position_ < bytes_.size() && bytes_[position_] != kComma &&
+             bytes_[position_] != kCarriageReturn)
         take(text);
       while (!text.empty() && text.back() == ' ') text.pop_back();
     }
@@ -48,8 +49,8 @@ class ItemReader {
   // A number: up to a blank, comma or carriage return.
   std::string numberItem() {
     std::string text;
-    while (position_ < bytes_.size() && bytes_[position_] != kBlank && bytes_[position_] != kComma &&
-           bytes_[position_] != kCarriageReturn)
+    while (position_ < bytes_.size() && bytes_[position_] != kBlank &&
+           bytes_[position_] != kComma && bytes_[position_] != kCarriageReturn)
       take(text);
     endItem();
     return text;
@@ -106,7 +107,8 @@ void checkUserConfig(Findings& findings) {
   ItemReader reader(*bytes);
   for (int item = 1; item <= kUserConfigLines; ++item) {
     if (reader.atEnd()) {
-      findings.problem(kUserConfig, "ends before item " + std::to_string(item) + " of 24 (error 62)");
+      findings.problem(kUserConfig,
+                       "ends before item " + std::to_string(item) + " of 24 (error 62)");
       return;
     }
     const int line = reader.line();
@@ -114,33 +116,38 @@ void checkUserConfig(Findings& findings) {
     if (item == 1) {
       const std::string name = reader.textItem();
       if (reader.line() > line + 1)
-        findings.problem(kUserConfig, where + ": the name, quoted, runs over " + std::to_string(reader.line() - line) +
+        findings.problem(kUserConfig, where + ": the name, quoted, runs over " +
+                                          std::to_string(reader.line() - line) +
                                           " lines; every later item is read from the wrong line");
       continue;
     }
     const std::string text = reader.numberItem();
     const auto value = decimal(text);
     if (!value) {
-      findings.problem(kUserConfig, where + ": \"" + printable(text) + "\" is not a number (it reads as 0)");
+      findings.problem(kUserConfig,
+                       where + ": \"" + printable(text) + "\" is not a number (it reads as 0)");
       continue;
     }
     const bool wide = item == kStartCashItem;
-    const int64_t low = wide ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int16_t>::min();
-    const int64_t high = wide ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int16_t>::max();
+    const int64_t low =
+        wide ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int16_t>::min();
+    const int64_t high =
+        wide ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int16_t>::max();
     if (*value < low || *value > high) {
-      findings.problem(kUserConfig, where + ": " + printable(text) + " does not fit a " + (wide ? "32" : "16") +
-                                        "-bit number (error 6)");
+      findings.problem(kUserConfig, where + ": " + printable(text) + " does not fit a " +
+                                        (wide ? "32" : "16") + "-bit number (error 6)");
       continue;
     }
     if (item > 14) continue;
     const int option = optionOfLine(item);
     const int64_t position = sliderPosition(option, *value);
     if (position < 0 || position > kSliderEnd)
-      findings.problem(kUserConfig, where + ": option" + std::to_string(option) + " = " + text +
-                                        " puts its slider at position " + std::to_string(position) +
-                                        (position > kScreenEdgePosition
-                                             ? ", beyond the screen edge (error 5 on the options screen)"
-                                             : ", outside the slider's 0..50"));
+      findings.problem(kUserConfig,
+                       where + ": option" + std::to_string(option) + " = " + text +
+                           " puts its slider at position " + std::to_string(position) +
+                           (position > kScreenEdgePosition
+                                ? ", beyond the screen edge (error 5 on the options screen)"
+                                : ", outside the slider's 0..50"));
   }
 }
 

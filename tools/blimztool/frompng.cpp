@@ -16,8 +16,10 @@ int runFrompng(const Arguments& args) {
   const IndexedPicture picture = readPng(args[0]);
   const Canvas& pixels = picture.pixels;
   const bool fullScreen = pixels.width() == kScreenWidth && pixels.height() == kScreenHeight;
-  const Bytes file = fullScreen ? imageFileBytes(kVideoSegment, pixels.pixels())
-                                : imageFileBytes(0, imageBlockBytes(pixels.width(), pixels.height(), pixels.pixels()));
+  const Bytes file =
+      fullScreen
+          ? imageFileBytes(kVideoSegment, pixels.pixels())
+          : imageFileBytes(0, imageBlockBytes(pixels.width(), pixels.height(), pixels.pixels()));
   writeHostFile(args[1], file);
   if (args.size() == 3) writeHostFile(args[2], paletteFileBytes(picture.palette));
   return 0;

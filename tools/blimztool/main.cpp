@@ -14,13 +14,28 @@ struct Verb {
 };
 
 constexpr Verb kVerbs[] = {
-    {"mkdemo", "mkdemo DIR                      write the demo data set into DIR", blimztool::runMkdemo},
-    {"check", "check DIR                       check every file of a game directory", blimztool::runCheck},
-    {"topng", "topng PICTURE PALETTE OUT.png [SCALE]  a picture or intro frame as PNG (PALETTE: a file or 'default')", blimztool::runTopng},
-    {"frompng", "frompng IN.png OUT [OUT-PALETTE]  an indexed PNG as a picture (320x200) or frame, and its palette", blimztool::runFrompng},
-    {"song", "song GAMEDIR SONG                a song file listed as text (order, patterns, held notes, rows)", blimztool::runSong},
-    {"render", "render GAMEDIR SONG OUT.wav [SECONDS] [--opl NAME]  a song played by the front end's sequencer, as WAV", blimztool::runRender},
-    {"icon", "icon SIZE OUT.png                the desktop icon, SIZE pixels square", blimztool::runIcon},
+    {"mkdemo", "mkdemo DIR                      write the demo data set into DIR",
+     blimztool::runMkdemo},
+    {"check", "check DIR                       check every file of a game directory",
+     blimztool::runCheck},
+    {"topng",
+     "topng PICTURE PALETTE OUT.png [SCALE]  a picture or intro frame as PNG (PALETTE: a file or "
+     "'default')",
+     blimztool::runTopng},
+    {"frompng",
+     "frompng IN.png OUT [OUT-PALETTE]  an indexed PNG as a picture (320x200) or frame, and its "
+     "palette",
+     blimztool::runFrompng},
+    {"song",
+     "song GAMEDIR SONG                a song file listed as text (order, patterns, held notes, "
+     "rows)",
+     blimztool::runSong},
+    {"render",
+     "render GAMEDIR SONG OUT.wav [SECONDS] [--opl NAME]  a song played by the front end's "
+     "sequencer, as WAV",
+     blimztool::runRender},
+    {"icon", "icon SIZE OUT.png                the desktop icon, SIZE pixels square",
+     blimztool::runIcon},
 };
 
 int usage(std::FILE* to) {

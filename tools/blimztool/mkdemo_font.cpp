@@ -112,9 +112,12 @@ int drawnWidth(const std::string& text, const std::vector<BandGlyph>& upper,
                const std::vector<BandGlyph>& lower) {
   int width = 0;
   for (char c : text) {
-    if (c <= ' ') width += kBlankAdvance;
-    else if (c < kLowerBand.first) width += upper[static_cast<size_t>(c - kUpperBand.first)].image.width() + 1;
-    else width += lower[static_cast<size_t>(c - kLowerBand.first)].image.width() + 1;
+    if (c <= ' ')
+      width += kBlankAdvance;
+    else if (c < kLowerBand.first)
+      width += upper[static_cast<size_t>(c - kUpperBand.first)].image.width() + 1;
+    else
+      width += lower[static_cast<size_t>(c - kLowerBand.first)].image.width() + 1;
   }
   return width;
 }

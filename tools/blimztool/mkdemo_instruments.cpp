@@ -101,7 +101,8 @@ std::array<Voice, kDesignedInstruments> designedVoices() {
   v[kChoir] = {"CHOIR", op(2, 34, 5, 1, 2, 5, true, true), op(1, 0, 5, 1, 1, 5, true, true), 1};
   v[kMarimba] = {"MARIMBA", op(4, 26, 15, 8, 15, 8), op(1, 0, 15, 6, 15, 7), 0};
   v[kCymbal] = {"CYMBAL", op(15, 0, 15, 5, 15, 5), op(13, 2, 15, 5, 15, 5), 7};
-  v[kSoftPad] = {"SOFT PAD", op(2, 20, 5, 1, 1, 5, true, true), op(1, 0, 4, 1, 1, 5, true, true), 0, true};
+  v[kSoftPad] = {"SOFT PAD", op(2, 20, 5, 1, 1, 5, true, true), op(1, 0, 4, 1, 1, 5, true, true), 0,
+                 true};
   v[kPluck] = {"PLUCK", op(2, 20, 15, 6, 10, 6), op(1, 0, 15, 5, 11, 6), 5};
   return v;
 }

@@ -26,8 +26,8 @@ constexpr uint8_t kGlint = 96;
 constexpr uint8_t kHull = 100, kHullShades = 10;
 constexpr uint8_t kFin = 110, kGondola = 111, kWindow = 112, kPropeller = 113;
 
-constexpr int kHorizon = 72;  // first row of the sea
-constexpr int kFarTile = 64, kFarStep = kFarTile / kFrames;     // 2 pixels a frame
+constexpr int kHorizon = 72;                                     // first row of the sea
+constexpr int kFarTile = 64, kFarStep = kFarTile / kFrames;      // 2 pixels a frame
 constexpr int kNearTile = 160, kNearStep = kNearTile / kFrames;  // 5 pixels a frame
 constexpr int kSunX = 112, kSunRadius = 17;
 
@@ -39,7 +39,8 @@ Rgb mix(const Rgb& a, const Rgb& b, double t) {
 }
 
 void fillRamp(Palette& p, int first, int count, const Rgb& from, const Rgb& to) {
-  for (int i = 0; i < count; ++i) p[static_cast<size_t>(first + i)] = mix(from, to, i / double(count - 1));
+  for (int i = 0; i < count; ++i)
+    p[static_cast<size_t>(first + i)] = mix(from, to, i / double(count - 1));
 }
 
 Palette introPalette() {
@@ -49,7 +50,8 @@ Palette introPalette() {
   // Dusk: deep violet overhead to orange at the horizon.
   for (int i = 0; i < kSkyShades; ++i) {
     const double t = i / double(kSkyShades - 1);
-    p[kSky + i] = t < 0.6 ? mix({6, 4, 20}, {38, 14, 30}, t / 0.6) : mix({38, 14, 30}, {63, 36, 12}, (t - 0.6) / 0.4);
+    p[kSky + i] = t < 0.6 ? mix({6, 4, 20}, {38, 14, 30}, t / 0.6)
+                          : mix({38, 14, 30}, {63, 36, 12}, (t - 0.6) / 0.4);
   }
   fillRamp(p, kSun, kSunShades, {63, 30, 8}, {63, 62, 40});
   fillRamp(p, kFarCloud, kFarCloudShades, {30, 12, 26}, {48, 24, 28});
@@ -65,7 +67,8 @@ Palette introPalette() {
 uint8_t skyAt(int x, int y) {
   const double shade = y * (kSkyShades - 1) / double(kHorizon - 1);
   const int base = static_cast<int>(shade);
-  return static_cast<uint8_t>(kSky + std::min(kSkyShades - 1, base + (ditherAbove(x, y, shade - base) ? 1 : 0)));
+  return static_cast<uint8_t>(
+      kSky + std::min(kSkyShades - 1, base + (ditherAbove(x, y, shade - base) ? 1 : 0)));
 }
 
 struct Puff {
@@ -89,26 +92,30 @@ void drawClouds(Canvas& c, const std::vector<Puff>& puffs, int tile, int shift, 
                 int shades) {
   for (int repeat = -1; repeat <= kFrameWidth / tile + 1; ++repeat)
     for (const Puff& puff : puffs)
-      c.fillEllipse(puff.x + repeat * tile - shift, puff.y, puff.rx, puff.ry,
-                    [&](int x, int y, double, double ny) {
-                      // Lit from below by the sun.
-                      const double light = std::clamp(0.5 + 0.5 * ny, 0.0, 0.999);
-                      const double level = light * shades;
-                      const int base = static_cast<int>(level);
-                      return static_cast<uint8_t>(
-                          first + std::min(shades - 1, base + (ditherAbove(x, y, level - base) ? 1 : 0)));
-                    });
+      c.fillEllipse(
+          puff.x + repeat * tile - shift, puff.y, puff.rx, puff.ry,
+          [&](int x, int y, double, double ny) {
+            // Lit from below by the sun.
+            const double light = std::clamp(0.5 + 0.5 * ny, 0.0, 0.999);
+            const double level = light * shades;
+            const int base = static_cast<int>(level);
+            return static_cast<uint8_t>(
+                first + std::min(shades - 1, base + (ditherAbove(x, y, level - base) ? 1 : 0)));
+          });
 }
 
 void drawSunAndSea(Canvas& c, int frame) {
   c.fillDisc(kSunX, kHorizon + 2, kSunRadius, [](int, int, double, double ny) {
-    return static_cast<uint8_t>(kSun + std::clamp(static_cast<int>((1 + ny) * kSunShades / 2), 0, kSunShades - 1));
+    return static_cast<uint8_t>(
+        kSun + std::clamp(static_cast<int>((1 + ny) * kSunShades / 2), 0, kSunShades - 1));
   });
   for (int y = kHorizon; y < kFrameHeight; ++y) {
     const double shade = (y - kHorizon) * (kSeaShades - 1) / double(kFrameHeight - 1 - kHorizon);
     const int base = static_cast<int>(shade);
     for (int x = 0; x < kFrameWidth; ++x)
-      c.set(x, y, static_cast<uint8_t>(kSea + std::min(kSeaShades - 1, base + (ditherAbove(x, y, shade - base) ? 1 : 0))));
+      c.set(x, y,
+            static_cast<uint8_t>(
+                kSea + std::min(kSeaShades - 1, base + (ditherAbove(x, y, shade - base) ? 1 : 0))));
     // The sun's path on the water: short glints drifting one pixel a frame.
     const int depth = y - kHorizon;
     const int halfWidth = 4 + depth / 2;
@@ -119,14 +126,18 @@ void drawSunAndSea(Canvas& c, int frame) {
 
 void drawAirship(Canvas& c, double cx, double cy, int frame) {
   const double rx = 34, ry = 10;
-  c.fillPolygon({{cx - rx * 0.8, cy - 2}, {cx - rx * 1.1, cy - ry * 1.3}, {cx - rx * 0.95, cy},
-                 {cx - rx * 1.1, cy + ry * 1.3}, {cx - rx * 0.8, cy + 2}},
+  c.fillPolygon({{cx - rx * 0.8, cy - 2},
+                 {cx - rx * 1.1, cy - ry * 1.3},
+                 {cx - rx * 0.95, cy},
+                 {cx - rx * 1.1, cy + ry * 1.3},
+                 {cx - rx * 0.8, cy + 2}},
                 kFin);
   c.fillEllipse(cx, cy, rx, ry, [](int x, int y, double nx, double ny) {
     const double light = std::clamp(0.55 - 0.5 * ny + 0.2 * nx, 0.0, 0.999);  // lit from ahead
     const double level = light * kHullShades;
     const int base = static_cast<int>(level);
-    return static_cast<uint8_t>(kHull + std::min(kHullShades - 1, base + (ditherAbove(x, y, level - base) ? 1 : 0)));
+    return static_cast<uint8_t>(
+        kHull + std::min(kHullShades - 1, base + (ditherAbove(x, y, level - base) ? 1 : 0)));
   });
   for (int x = static_cast<int>(cx - rx * 0.6); x <= static_cast<int>(cx + rx * 0.6); x += 6)
     c.vline(x, static_cast<int>(cy - ry * 0.8), static_cast<int>(cy + ry * 0.8), kHull + 1);
@@ -137,10 +148,20 @@ void drawAirship(Canvas& c, double cx, double cy, int frame) {
   const int px = gx - 3, py = gy + 2;
   c.vline(px + 1, py - 1, py + 1, kGondola);
   switch (frame % 4) {
-    case 0: c.vline(px, py - 4, py + 4, kPropeller); break;
-    case 1: c.line(px - 1, py - 3, px + 1, py + 3, kPropeller); break;
-    case 2: c.set(px, py, kPropeller); c.set(px, py - 1, kPropeller); c.set(px, py + 1, kPropeller); break;
-    default: c.line(px - 1, py + 3, px + 1, py - 3, kPropeller); break;
+    case 0:
+      c.vline(px, py - 4, py + 4, kPropeller);
+      break;
+    case 1:
+      c.line(px - 1, py - 3, px + 1, py + 3, kPropeller);
+      break;
+    case 2:
+      c.set(px, py, kPropeller);
+      c.set(px, py - 1, kPropeller);
+      c.set(px, py + 1, kPropeller);
+      break;
+    default:
+      c.line(px - 1, py + 3, px + 1, py - 3, kPropeller);
+      break;
   }
 }
 

@@ -48,7 +48,8 @@ Bytes toUnsigned8(const Signal& s) {
   Bytes out;
   out.reserve(s.size());
   for (double v : s)
-    out.push_back(static_cast<uint8_t>(std::clamp(std::lround(128 + 127 * kPeak * v / peak), 0L, 255L)));
+    out.push_back(
+        static_cast<uint8_t>(std::clamp(std::lround(128 + 127 * kPeak * v / peak), 0L, 255L)));
   return out;
 }
 
@@ -62,14 +63,18 @@ Signal engineRev(int rate) {
   double phase = 1.0, sinceFiring = 0;
   for (int i = 0; i < n; ++i) {
     const double t = i / static_cast<double>(rate);
-    const double throttle = t < 0.25 ? 0 : t < 0.75 ? (t - 0.25) / 0.5 : t < 0.95 ? 1 : std::max(0.0, 1 - (t - 0.95) / 0.55);
+    const double throttle = t < 0.25   ? 0
+                            : t < 0.75 ? (t - 0.25) / 0.5
+                            : t < 0.95 ? 1
+                                       : std::max(0.0, 1 - (t - 0.95) / 0.55);
     const double firingHz = 26 + 84 * std::pow(throttle, 0.8);
     phase += firingHz / rate;
     if (phase >= 1.0) phase -= 1.0, sinceFiring = 0;
     sinceFiring += 1.0 / rate;
     const double burst = std::exp(-sinceFiring * (60 + 80 * throttle));
     const double excitation = burst * (0.7 + 0.3 * noise.signedUnit());
-    const double v = body.step(excitation) * 2.2 + rasp.step(noise.signedUnit() * burst) * (0.3 + 0.5 * throttle);
+    const double v = body.step(excitation) * 2.2 +
+                     rasp.step(noise.signedUnit() * burst) * (0.3 + 0.5 * throttle);
     const double fade = std::min({1.0, t / 0.05, (1.6 - t) / 0.15});
     s[static_cast<size_t>(i)] = v * fade * (0.55 + 0.45 * throttle);
   }
@@ -176,7 +181,8 @@ Signal click(int rate) {
 
 void writeSamples(const std::filesystem::path& dir) {
   writeGameFile(dir, "sound\\rev.snd", toUnsigned8(engineRev(rateOf("sound\\rev.snd"))));
-  writeGameFile(dir, "sound\\blimztob.snd", toUnsigned8(titleJingle(rateOf("sound\\blimztob.snd"))));
+  writeGameFile(dir, "sound\\blimztob.snd",
+                toUnsigned8(titleJingle(rateOf("sound\\blimztob.snd"))));
   writeGameFile(dir, "sound\\ohno.snd", toUnsigned8(ohNo(rateOf("sound\\ohno.snd"))));
   writeGameFile(dir, "sound\\buy.snd", toUnsigned8(buzz(rateOf("sound\\buy.snd"))));
   writeGameFile(dir, "sound\\click.snd", toUnsigned8(click(rateOf("sound\\click.snd"))));

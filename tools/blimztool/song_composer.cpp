@@ -67,7 +67,7 @@ Chord chordNamed(std::string_view symbol) {
   if (at < symbol.size() && (symbol[at] == '#' || symbol[at] == 'b')) rootName += symbol[at++];
   const std::string quality(symbol.substr(at));
   static const std::map<std::string, std::vector<int>> qualities{
-      {"", {0, 4, 7}},       {"m", {0, 3, 7}},       {"7", {0, 4, 7, 10}}, {"m7", {0, 3, 7, 10}},
+      {"", {0, 4, 7}},         {"m", {0, 3, 7}},    {"7", {0, 4, 7, 10}}, {"m7", {0, 3, 7, 10}},
       {"maj7", {0, 4, 7, 11}}, {"sus4", {0, 5, 7}}, {"dim", {0, 3, 6}},   {"add9", {0, 4, 7, 14}}};
   if (!qualities.count(quality)) throw std::runtime_error("unknown chord " + std::string(symbol));
   return {midiNote(rootName + "3"), qualities.at(quality)};
@@ -103,7 +103,8 @@ void PatternWriter::melody(int channel, int startRow, Instrument instrument,
 void PatternWriter::hits(int channel, int startRow, int rows, Instrument instrument, int midi,
                          std::string_view grid) {
   for (int i = 0; i < rows; ++i)
-    if (grid[static_cast<size_t>(i) % grid.size()] == 'x') note(channel, startRow + i, instrument, midi);
+    if (grid[static_cast<size_t>(i) % grid.size()] == 'x')
+      note(channel, startRow + i, instrument, midi);
 }
 
 std::vector<int> PatternWriter::voiceChord(std::string_view symbol, size_t voices, int lowest,
@@ -111,8 +112,8 @@ std::vector<int> PatternWriter::voiceChord(std::string_view symbol, size_t voice
   if (padVoices_.size() != voices) {
     padVoices_.clear();
     for (size_t v = 0; v < voices; ++v)
-      padVoices_.push_back(lowest + static_cast<int>(v) * (highest - lowest) /
-                                        static_cast<int>(voices));
+      padVoices_.push_back(lowest +
+                           static_cast<int>(v) * (highest - lowest) / static_cast<int>(voices));
   }
   const Chord chord = chordNamed(symbol);
   std::vector<int> taken;

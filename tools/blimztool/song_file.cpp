@@ -58,25 +58,30 @@ void checkPlaying(SongFile& song) {
     const int pattern = song.order[i];
     if (pattern >= kSongPatterns)
       song.problems.push_back("order entry " + std::to_string(i) + " names pattern " +
-                              std::to_string(pattern) + "; patterns are 0..15 (error 9 when it plays)");
-    else if (!song.present[static_cast<size_t>(pattern)])
-      song.problems.push_back("order entry " + std::to_string(i) + " plays pattern " +
                               std::to_string(pattern) +
-                              ", which the file does not hold (it would play what an earlier song left there)");
+                              "; patterns are 0..15 (error 9 when it plays)");
+    else if (!song.present[static_cast<size_t>(pattern)])
+      song.problems.push_back(
+          "order entry " + std::to_string(i) + " plays pattern " + std::to_string(pattern) +
+          ", which the file does not hold (it would play what an earlier song left there)");
   }
   int cellProblems = 0;
   for (int p = 0; p < kSongPatterns; ++p) {
     if (!song.present[static_cast<size_t>(p)]) continue;
     for (int row = 0; row < kPatternRows; ++row)
       for (int channel = 0; channel < kSongChannels; ++channel) {
-        const Cell& cell = song.patterns[static_cast<size_t>(p)][static_cast<size_t>(row)][static_cast<size_t>(channel)];
+        const Cell& cell = song.patterns[static_cast<size_t>(p)][static_cast<size_t>(row)]
+                                        [static_cast<size_t>(channel)];
         std::string what;
         if (cell.instrument > kHighestInstrument)
-          what = "instrument " + std::to_string(cell.instrument) + "; the bank holds 0..252 (error 9 when it plays)";
+          what = "instrument " + std::to_string(cell.instrument) +
+                 "; the bank holds 0..252 (error 9 when it plays)";
         else if (cell.instrument != 0 && cell.note > kHighestPlayableNote)
-          what = "note " + std::to_string(cell.note) + " lies above octave 7; the chip plays it in a wrong octave";
+          what = "note " + std::to_string(cell.note) +
+                 " lies above octave 7; the chip plays it in a wrong octave";
         if (what.empty()) continue;
-        if (cellProblems++ < kCellProblemsListed) song.problems.push_back(place(p, row, channel) + ": " + what);
+        if (cellProblems++ < kCellProblemsListed)
+          song.problems.push_back(place(p, row, channel) + ": " + what);
       }
   }
   if (cellProblems > kCellProblemsListed)
@@ -88,7 +93,8 @@ void checkPlaying(SongFile& song) {
 
 SongFile readSongFile(const Bytes& bytes) {
   SongFile song;
-  if (bytes.size() < kSongMagic.size() || !std::equal(kSongMagic.begin(), kSongMagic.end(), bytes.begin())) {
+  if (bytes.size() < kSongMagic.size() ||
+      !std::equal(kSongMagic.begin(), kSongMagic.end(), bytes.begin())) {
     song.problems.push_back("does not begin with the header text \"" + kSongMagic +
                             "\" (exact letter case; error 53)");
     return song;
@@ -107,7 +113,8 @@ SongFile readSongFile(const Bytes& bytes) {
   }
   for (int i = 0; i <= lastOrderIndex; ++i) {
     if (in.atEnd()) {
-      song.problems.push_back("ends inside the order list, at entry " + std::to_string(i) + " (error 5)");
+      song.problems.push_back("ends inside the order list, at entry " + std::to_string(i) +
+                              " (error 5)");
       return song;
     }
     song.order.push_back(in.next());

@@ -24,7 +24,8 @@ std::vector<bool> sustainingInstruments(const std::filesystem::path& gameDir) {
   const auto bank = readGameFile(gameDir, kInstrumentFile);
   if (!bank) throw std::runtime_error("no " + kInstrumentFile + " in " + gameDir.string());
   for (int i = 0; i < kInstrumentRecords; ++i) {
-    const size_t at = static_cast<size_t>(i) * kInstrumentRecordBytes + kInstrumentNameBytes + kCarrierCharacter;
+    const size_t at =
+        static_cast<size_t>(i) * kInstrumentRecordBytes + kInstrumentNameBytes + kCarrierCharacter;
     if (at < bank->size()) sustains[static_cast<size_t>(i)] = ((*bank)[at] & kSustainBit) != 0;
   }
   return sustains;
@@ -42,10 +43,12 @@ HeldNote longestHeldNote(const SongFile& song, const std::vector<bool>& sustains
       const int pattern = song.order[static_cast<size_t>(pass % orders)];
       if (pattern >= kSongPatterns) continue;
       for (int row = 0; row < kPatternRows; ++row) {
-        const Cell& cell = song.patterns[static_cast<size_t>(pattern)][static_cast<size_t>(row)][static_cast<size_t>(channel)];
+        const Cell& cell = song.patterns[static_cast<size_t>(pattern)][static_cast<size_t>(row)]
+                                        [static_cast<size_t>(channel)];
         if (!cell.empty()) {
           if (ringing && current.rows > longest.rows) longest = current;
-          ringing = cell.instrument != 0 && cell.instrument < sustains.size() && sustains[cell.instrument];
+          ringing = cell.instrument != 0 && cell.instrument < sustains.size() &&
+                    sustains[cell.instrument];
           current = {0, channel, pass % orders, row};
         }
         ++current.rows;
@@ -90,8 +93,8 @@ int runSong(const Arguments& args) {
   std::printf("\nchannels used:");
   for (int c : channels) std::printf(" %d", c);
   const HeldNote held = longestHeldNote(song, sustainingInstruments(args[0]));
-  std::printf("\nlongest held note: %d rows (channel %d, order entry %d, row %d)\n", held.rows, held.channel,
-              held.order, held.row);
+  std::printf("\nlongest held note: %d rows (channel %d, order entry %d, row %d)\n", held.rows,
+              held.channel, held.order, held.row);
   for (int p = 0; p < kSongPatterns; ++p) {
     if (!song.present[static_cast<size_t>(p)]) continue;
     std::printf("\npattern %d\nrow", p);

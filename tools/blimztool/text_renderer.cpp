@@ -15,7 +15,8 @@ namespace {
 constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
 
 std::string fontFile(FontFace face) {
-  return std::string(kFontDir) + (face == FontFace::SansBold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+  return std::string(kFontDir) +
+         (face == FontFace::SansBold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
 }
 
 }  // namespace
@@ -32,7 +33,8 @@ struct TextRenderer::Library {
 TextRenderer::TextRenderer(FontFace face, int emPixels, double condense)
     : library_(std::make_unique<Library>()) {
   const std::string file = fontFile(face);
-  if (FT_Init_FreeType(&library_->library) != 0) throw std::runtime_error("FreeType will not start");
+  if (FT_Init_FreeType(&library_->library) != 0)
+    throw std::runtime_error("FreeType will not start");
   if (FT_New_Face(library_->library, file.c_str(), 0, &library_->face) != 0)
     throw std::runtime_error("cannot open the font " + file +
                              " (Debian package fonts-dejavu-core; scripts/install-deps.sh)");

@@ -12,9 +12,9 @@ namespace blimztool {
 
 struct GlyphBitmap {
   int width = 0, height = 0;
-  int left = 0;     // from the pen position to the first column
-  int top = 0;      // from the baseline up to the first row
-  int advance = 0;  // pen advance in whole pixels
+  int left = 0;                   // from the pen position to the first column
+  int top = 0;                    // from the baseline up to the first row
+  int advance = 0;                // pen advance in whole pixels
   std::vector<uint8_t> coverage;  // 0..255, row by row
   uint8_t at(int x, int y) const { return coverage[static_cast<size_t>(y * width + x)]; }
 };

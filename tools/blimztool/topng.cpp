@@ -1,8 +1,8 @@
 // The topng verb: a picture file (a full-screen ImageFile, or an intro frame holding one
 // ImageBlock) shown through a palette file as a PNG.
 #include <cstdio>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 #include "blimztool/png_file.h"
 #include "blimztool/verbs.h"

@@ -54,9 +54,9 @@ int main() {
   printOption(11, trimmed(line[10]));
   printOption(12, trimmed(line[12]));
   printOption(13, trimmed(line[13]));
-  const std::array<const char*, 10> rest{"Start cash",  "Skip value",  "Samples off", "Music on",
-                                         "IRQ",         "DMA channel", "Base port",   "DMA page port",
-                                         "DMA count port", "DMA address port"};
+  const std::array<const char*, 10> rest{
+      "Start cash",  "Skip value", "Samples off",   "Music on",       "IRQ",
+      "DMA channel", "Base port",  "DMA page port", "DMA count port", "DMA address port"};
   for (size_t i = 0; i < rest.size(); ++i)
     std::printf("  %-16s %s\n", rest[i], trimmed(line[14 + i]).c_str());
   std::printf("The race itself is not part of this demo. Goodbye!\n");
