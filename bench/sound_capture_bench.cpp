@@ -8,38 +8,25 @@
 #include <filesystem>
 #include <memory>
 
+#include "eight_voices.h"
 #include "host/wav_capture.h"
 #include "platform/machine.h"
 #include "platform/opl_synth.h"
 
 namespace {
 
-void keyEightChannels(platform::Machine& m) {
-  constexpr uint8_t kModulator[8] = {0x00, 0x01, 0x02, 0x08, 0x09, 0x0A, 0x10, 0x11};
-  auto write = [&](int reg, int value) {
+void keyEightChannelsOnTheChip(platform::Machine& m) {
+  keyEightChannels([&](int reg, int value) {
     m.opl2.writePort(platform::kOplAddressPort, uint8_t(reg), m.clock.nowUs());
     m.opl2.writePort(platform::kOplDataPort, uint8_t(value), m.clock.nowUs());
-  };
-  for (int ch = 0; ch < 8; ++ch) {
-    const uint8_t op = kModulator[ch];
-    for (uint8_t slot : {op, static_cast<uint8_t>(op + 3)}) {
-      write(0x20 + slot, 0x21);
-      write(0x40 + slot, slot == op ? 0x10 : 0x00);
-      write(0x60 + slot, 0xF2);
-      write(0x80 + slot, 0x25);
-    }
-    write(0xC0 + ch, 0x0C);
-    const int fNumber = 0x157 + 24 * ch;
-    write(0xA0 + ch, fNumber & 0xFF);
-    write(0xB0 + ch, 0x20 | 4 << 2 | fNumber >> 8);
-  }
+  });
 }
 
 void mixOneSecondAtATime(benchmark::State& state, bool capture) {
   platform::MachineConfig config;
   config.oplSynth = platform::defaultOplSynth();
   auto& m = platform::createMachine(config);
-  keyEightChannels(m);
+  keyEightChannelsOnTheChip(m);
   const auto path = std::filesystem::temp_directory_path() / "blimz-bench-capture.wav";
   std::unique_ptr<host::WavCapture> wav;
   if (capture) {
