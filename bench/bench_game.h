@@ -86,7 +86,7 @@ inline platform::Machine& menuMachine(const GameDir& game, platform::Pacing paci
                           "NAME ENTRY", "HELP!!!",      "QUIT..."};
   for (int i = 0; i < 6; ++i) menuItems[i] = labels[i];
   installKeyboardModule();
-  m.clock.schedule(kScreenMachineUs, [] {
+  m.clock().schedule(kScreenMachineUs, [] {
     throw platform::RunEnded{platform::Ending::TimeLimit, 0, 0, {}};
   });
   return m;

@@ -28,7 +28,7 @@ class RetraceTimes : public platform::HostLink {
 void runFrames() {
   std::vector<uint8_t> strip(2801 * 2);
   setScreenMode(ScreenMode::Graphics320x200);
-  while (platform::machine().clock.nowUs() < kMachineUs) {
+  while (platform::machine().clock().nowUs() < kMachineUs) {
     captureBlock(16, 180, 319, 196, ByteBuffer(strip), 0);
     waitVerticalRetrace();
     drawBlock(15, 180, ByteBuffer(strip), 0, DrawAction::Copy);

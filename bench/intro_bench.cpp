@@ -57,8 +57,8 @@ std::filesystem::path writeIntroData() {
 void runIntroFor(int64_t untilUs) {
   createSharedTables();
   musicEnabled = 1;
-  platform::machine().clock.schedule(untilUs, [] {
-    platform::machine().keyboard.press({28, false, 13});
+  platform::machine().clock().schedule(untilUs, [] {
+    platform::machine().keyboard().press({28, false, 13});
   });
   runIntro();
 }
@@ -74,7 +74,7 @@ void IntroPlaybackFast(benchmark::State& state) {
     runIntroFor(kFastMachineUs);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.counters["machine_s_per_wall_s"] = platform::machine().clock.nowUs() / 1e6 / wall;
+    state.counters["machine_s_per_wall_s"] = platform::machine().clock().nowUs() / 1e6 / wall;
     platform::destroyMachine();
   }
   std::filesystem::remove_all(dir);

@@ -28,12 +28,12 @@ void chipThroughMixer(benchmark::State& state) {
   config.oplSynth = platform::defaultOplSynth();
   auto& m = platform::createMachine(config);
   keyEightChannels([&](int reg, int value) {
-    m.opl2.writePort(platform::kOplAddressPort, uint8_t(reg), m.clock.nowUs());
-    m.opl2.writePort(platform::kOplDataPort, uint8_t(value), m.clock.nowUs());
+    m.opl2().writePort(platform::kOplAddressPort, uint8_t(reg), m.clock().nowUs());
+    m.opl2().writePort(platform::kOplDataPort, uint8_t(value), m.clock().nowUs());
   });
   int64_t us = 0;
   for (auto _ : state) {
-    for (int frame = 0; frame < 70; ++frame) m.mixer.advanceTo(us += 14268);
+    for (int frame = 0; frame < 70; ++frame) m.mixer().advanceTo(us += 14268);
   }
   state.counters["x_realtime"] = benchmark::Counter(us / 1e6, benchmark::Counter::kIsRate);
   platform::destroyMachine();

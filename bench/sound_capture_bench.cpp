@@ -17,8 +17,8 @@ namespace {
 
 void keyEightChannelsOnTheChip(platform::Machine& m) {
   keyEightChannels([&](int reg, int value) {
-    m.opl2.writePort(platform::kOplAddressPort, uint8_t(reg), m.clock.nowUs());
-    m.opl2.writePort(platform::kOplDataPort, uint8_t(value), m.clock.nowUs());
+    m.opl2().writePort(platform::kOplAddressPort, uint8_t(reg), m.clock().nowUs());
+    m.opl2().writePort(platform::kOplDataPort, uint8_t(value), m.clock().nowUs());
   });
 }
 
@@ -32,14 +32,14 @@ void mixOneSecondAtATime(benchmark::State& state, bool capture) {
   if (capture) {
     wav = std::make_unique<host::WavCapture>();
     if (!wav->open(path.string()).empty()) state.SkipWithError("cannot write the capture");
-    m.mixer.addSink(wav.get());
+    m.mixer().addSink(wav.get());
   }
   int64_t us = 0;
   for (auto _ : state)
-    for (int frame = 0; frame < 70; ++frame) m.mixer.advanceTo(us += 14268);
+    for (int frame = 0; frame < 70; ++frame) m.mixer().advanceTo(us += 14268);
   state.counters["x_realtime"] = benchmark::Counter(us / 1e6, benchmark::Counter::kIsRate);
   if (wav) {
-    m.mixer.removeSink(wav.get());
+    m.mixer().removeSink(wav.get());
     wav->finish();
     std::filesystem::remove(path);
   }

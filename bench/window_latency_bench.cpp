@@ -80,9 +80,9 @@ void WindowLatency(benchmark::State& state) {
     });
     host::SdlAudio audio;
     const bool sound = audio.open().empty();
-    if (sound) m.mixer.addSink(&audio);
+    if (sound) m.mixer().addSink(&audio);
     m.setHostLink(&link);
-    m.clock.setHostWaiter(&link);
+    m.clock().setHostWaiter(&link);
     std::vector<double> presentMs, shownMs, audioMs;
     size_t nextWrite = 0;
     window.setPresentListener([&](uint64_t number) {
@@ -121,7 +121,7 @@ void WindowLatency(benchmark::State& state) {
     window.showUntilEnded();
     machineThread.join();
     typist.join();
-    if (sound) m.mixer.removeSink(&audio);
+    if (sound) m.mixer().removeSink(&audio);
     std::vector<double> keyMs;
     for (size_t i = 0; i < std::min(pushed.size(), written.size()); ++i)
       keyMs.push_back(ms(written[i] - pushed[i]));

@@ -90,16 +90,16 @@ void HotkeyCaptures::toggleAudio(platform::Machine& m) {
   auto wav = std::make_unique<WavCapture>();
   if (const std::string why = wav->open(path); !why.empty()) return say(why);
   // Everything up to now is mixed first, so the recording starts at this moment.
-  m.mixer.advanceTo(m.clock.nowUs());
-  m.mixer.addSink(wav.get());
+  m.mixer().advanceTo(m.clock().nowUs());
+  m.mixer().addSink(wav.get());
   wav_ = std::move(wav);
   wavPath_ = path;
   say("recording audio to " + path);
 }
 
 bool HotkeyCaptures::stopAudio(platform::Machine& m) {
-  m.mixer.advanceTo(m.clock.nowUs());
-  m.mixer.removeSink(wav_.get());
+  m.mixer().advanceTo(m.clock().nowUs());
+  m.mixer().removeSink(wav_.get());
   const bool ok = wav_->finish();
   say((ok ? "audio recorded in " : "writing failed: ") + wavPath_);
   wav_.reset();
@@ -114,21 +114,22 @@ void HotkeyCaptures::toggleOpl(platform::Machine& m) {
   const std::string path = nextFile("opl", "dro");
   if (path.empty()) return;
   auto dro = std::make_unique<DroCapture>();
-  const int64_t nowUs = m.clock.nowUs();
+  const int64_t nowUs = m.clock().nowUs();
   if (const std::string why = dro->open(path, nowUs); !why.empty()) return say(why);
   // The chip's registers as they stand, so the recording plays from here as the chip sounds.
   for (int reg = 0; reg < 256; ++reg)
-    if (m.opl2.reg(static_cast<uint8_t>(reg)))
-      dro->registerWritten(nowUs, static_cast<uint8_t>(reg), m.opl2.reg(static_cast<uint8_t>(reg)));
-  m.opl2.addListener(dro.get());
+    if (m.opl2().reg(static_cast<uint8_t>(reg)))
+      dro->registerWritten(nowUs, static_cast<uint8_t>(reg),
+                           m.opl2().reg(static_cast<uint8_t>(reg)));
+  m.opl2().addListener(dro.get());
   dro_ = std::move(dro);
   droPath_ = path;
   say("recording OPL to " + path);
 }
 
 bool HotkeyCaptures::stopOpl(platform::Machine& m) {
-  m.opl2.removeListener(dro_.get());
-  const bool ok = dro_->finish(m.clock.nowUs());
+  m.opl2().removeListener(dro_.get());
+  const bool ok = dro_->finish(m.clock().nowUs());
   say((ok ? "OPL recorded in " : "writing failed: ") + droPath_);
   dro_.reset();
   return ok;

@@ -57,13 +57,13 @@ void KeyInput::press(const KeyInfo& key, char typed) {
   const char made = characterOf(key);
   const char character = typed ? typed : made;
   if (listener_) listener_(key, true, character == made ? 0 : character);
-  platform::machine().keyboard.press(pcKey(key, character));
+  platform::machine().keyboard().press(pcKey(key, character));
 }
 
 void KeyInput::release(const KeyInfo& key) {
   noteModifier(key, false);
   if (listener_) listener_(key, false, 0);
-  platform::machine().keyboard.release(pcKey(key, 0));
+  platform::machine().keyboard().release(pcKey(key, 0));
 }
 
 }  // namespace host

@@ -17,12 +17,12 @@ MachineLink::MachineLink(PictureExchange& pictures, InputMailbox& input, KeyInpu
 
 void MachineLink::retraceStarted() {
   auto& m = platform::machine();
-  copyPicture(m.vga, pictures_.back());
+  copyPicture(m.vga(), pictures_.back());
   pictures_.back().number = ++published_;
   pictures_.publish();
   if (pictureReady_) pictureReady_();
   // Fast pacing has no pace points: the input is taken here.
-  takeInput(m.clock);
+  takeInput(m.clock());
 }
 
 void MachineLink::takeInput(platform::MachineClock& clock) {

@@ -11,7 +11,7 @@ namespace host {
 
 bool takeScreenshot(const std::string& path) {
   Picture picture;
-  renderPicture(platform::machine().vga, picture);
+  renderPicture(platform::machine().vga(), picture);
   return writePng(path, picture);
 }
 
@@ -41,9 +41,9 @@ std::optional<std::string> RunOutputs::open(const HostOptions& options) {
 }
 
 void RunOutputs::attach(platform::Machine& m) {
-  if (trace_) m.ports.setTrace(trace_);
-  if (wav_) m.mixer.addSink(wav_.get());
-  if (dro_) m.opl2.addListener(dro_.get());
+  if (trace_) m.ports().setTrace(trace_);
+  if (wav_) m.mixer().addSink(wav_.get());
+  if (dro_) m.opl2().addListener(dro_.get());
 }
 
 bool RunOutputs::finish(platform::Machine& m, const platform::RunEnded& end) {
@@ -51,9 +51,9 @@ bool RunOutputs::finish(platform::Machine& m, const platform::RunEnded& end) {
   if (!dumpPath_.empty()) complete = writeStateDump(dumpPath_, end) && complete;
   if (!screenshotPath_.empty()) complete = takeScreenshot(screenshotPath_) && complete;
   // The captures end where the run ended, in machine time.
-  m.mixer.finishAt(m.clock.nowUs());
+  m.mixer().finishAt(m.clock().nowUs());
   if (wav_) {
-    m.mixer.removeSink(wav_.get());
+    m.mixer().removeSink(wav_.get());
     if (!wav_->finish()) {
       writeHostMessage("writing " + wavPath_ + " failed");
       complete = false;
@@ -61,15 +61,15 @@ bool RunOutputs::finish(platform::Machine& m, const platform::RunEnded& end) {
     wav_.reset();
   }
   if (dro_) {
-    m.opl2.removeListener(dro_.get());
-    if (!dro_->finish(m.clock.nowUs())) {
+    m.opl2().removeListener(dro_.get());
+    if (!dro_->finish(m.clock().nowUs())) {
       writeHostMessage("writing " + droPath_ + " failed");
       complete = false;
     }
     dro_.reset();
   }
   if (trace_) {
-    m.ports.setTrace(nullptr);
+    m.ports().setTrace(nullptr);
     const bool written = !std::ferror(trace_);
     if (std::fclose(trace_) != 0 || !written) {
       writeHostMessage("writing " + tracePath_ + " failed");

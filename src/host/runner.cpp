@@ -94,30 +94,30 @@ std::string keyEventText(const KeyInfo& key, bool pressed, char typed) {
 void scheduleScript(const std::vector<ScriptEvent>& events, KeyInput& keys,
                     ScriptRecorder& recorder) {
   auto& m = platform::machine();
-  const auto now = [] { return platform::machine().clock.nowUs(); };
+  const auto now = [] { return platform::machine().clock().nowUs(); };
   for (const ScriptEvent& e : events) {
     switch (e.verb) {
       case ScriptEvent::Verb::Press:
-        m.clock.schedule(e.atUs,
-                         [&keys, key = e.key, typed = e.typed] { keys.press(*key, typed); });
+        m.clock().schedule(e.atUs,
+                           [&keys, key = e.key, typed = e.typed] { keys.press(*key, typed); });
         break;
       case ScriptEvent::Verb::Release:
-        m.clock.schedule(e.atUs, [&keys, key = e.key] { keys.release(*key); });
+        m.clock().schedule(e.atUs, [&keys, key = e.key] { keys.release(*key); });
         break;
       case ScriptEvent::Verb::Screenshot:
-        m.clock.schedule(e.atUs, [&recorder, now, file = e.file] {
+        m.clock().schedule(e.atUs, [&recorder, now, file = e.file] {
           recorder.record(now(), "screenshot " + file);
           takeScreenshot(file);
         });
         break;
       case ScriptEvent::Verb::Dump:
-        m.clock.schedule(e.atUs, [&recorder, now, file = e.file] {
+        m.clock().schedule(e.atUs, [&recorder, now, file = e.file] {
           recorder.record(now(), "dump " + file);
           writeStateDump(file, platform::RunEnded{platform::Ending::Running, 0, 0, {}});
         });
         break;
       case ScriptEvent::Verb::End:
-        m.clock.schedule(e.atUs, [&recorder, now] {
+        m.clock().schedule(e.atUs, [&recorder, now] {
           recorder.record(now(), "end");
           throw platform::RunEnded{platform::Ending::ScriptEnd, 0, 0, {}};
         });
@@ -208,7 +208,7 @@ void scheduleTimeLimit(const HostOptions& options) {
   const double maxSeconds =
       options.maxSeconds.value_or(options.headless ? kHeadlessDefaultMaxSeconds : 0);
   if (maxSeconds <= 0) return;
-  platform::machine().clock.schedule(static_cast<int64_t>(maxSeconds * 1e6), [] {
+  platform::machine().clock().schedule(static_cast<int64_t>(maxSeconds * 1e6), [] {
     throw platform::RunEnded{platform::Ending::TimeLimit, kTimeLimitStatus, 0, {}};
   });
 }
@@ -283,7 +283,7 @@ std::optional<std::string> openPresentation(const HostOptions& options, platform
       std::make_unique<MachineLink>(shown.pictures, shown.input, keys, captureDirOf(options),
                                     [window] { window->notifyPicture(); });
   m.setHostLink(shown.link.get());
-  m.clock.setHostWaiter(shown.link.get());
+  m.clock().setHostWaiter(shown.link.get());
   shown.audio = std::make_unique<SdlAudio>();
   std::string why;
   {
@@ -296,7 +296,7 @@ std::optional<std::string> openPresentation(const HostOptions& options, platform
     writeHostMessage("no sound device (" + why + "); the game runs without sound");
     shown.audio.reset();
   }
-  if (shown.audio) m.mixer.addSink(shown.audio.get());
+  if (shown.audio) m.mixer().addSink(shown.audio.get());
   return std::nullopt;
 }
 
@@ -304,8 +304,8 @@ void closePresentation(platform::Machine& m, Presentation& shown) {
   // Recordings started by hotkeys end where the run ended, in machine time.
   if (shown.link) shown.link->finishCaptures();
   m.setHostLink(nullptr);
-  m.clock.setHostWaiter(nullptr);
-  if (shown.audio) m.mixer.removeSink(shown.audio.get());
+  m.clock().setHostWaiter(nullptr);
+  if (shown.audio) m.mixer().removeSink(shown.audio.get());
   shown.audio.reset();
   shown.link.reset();
   shown.window.reset();
@@ -382,7 +382,7 @@ int runBlimz(const std::vector<std::string>& args) {
   KeyInput keys;
   if (!options.recordScriptFile.empty()) {
     keys.setListener([&recorder](const KeyInfo& key, bool pressed, char typed) {
-      recorder.record(platform::machine().clock.nowUs(), keyEventText(key, pressed, typed));
+      recorder.record(platform::machine().clock().nowUs(), keyEventText(key, pressed, typed));
     });
   }
   Presentation shown;
@@ -393,12 +393,12 @@ int runBlimz(const std::vector<std::string>& args) {
 
   const platform::RunEnded end = shown.window ? runWindowed(*shown.window) : runToTheEnd();
   // A closed window or a signal is the last input of the session.
-  if (end.how == platform::Ending::HostQuit) recorder.record(m.clock.nowUs(), "end");
+  if (end.how == platform::Ending::HostQuit) recorder.record(m.clock().nowUs(), "end");
   bool complete = recorder.finish();
   if (!complete) writeHostMessage("writing " + options.recordScriptFile + " failed");
   complete = outputs.finish(m, end) && complete;
-  const std::string screenText = endsOnTextScreen(end, m.vga) ? textScreenLines(m.vga) : "";
-  const std::string dosFile = m.files.lastFileName();
+  const std::string screenText = endsOnTextScreen(end, m.vga()) ? textScreenLines(m.vga()) : "";
+  const std::string dosFile = m.files().lastFileName();
   if (shown.window && isFailure(end))
     shown.window->holdFinalScreen(options.exitWaitSeconds, stopSignal);
   closePresentation(m, shown);

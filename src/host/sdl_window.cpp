@@ -164,7 +164,7 @@ void SdlWindow::holdFinalScreen(double seconds, const volatile std::sig_atomic_t
   if (seconds <= 0) return;
   // The program's last screen may not have reached a retrace yet.
   const auto last = std::make_unique<VgaPicture>();
-  copyPicture(platform::machine().vga, *last);
+  copyPicture(platform::machine().vga(), *last);
   converter_.update(*last);
   presenter_->present(converter_.image(), converter_.changedRows(), true);
   const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);

@@ -140,10 +140,10 @@ std::string stateDumpJson(const platform::RunEnded& ending) {
     how["errorCode"] = ending.errorCode;
   if (ending.how == platform::Ending::Launch) how["launched"] = ending.launched;
   dump["ending"] = how;
-  dump["machineTimeUs"] = m.clock.nowUs();
-  dump["screen"] = screenJson(m.vga);
+  dump["machineTimeUs"] = m.clock().nowUs();
+  dump["screen"] = screenJson(m.vga());
   json palette = json::array();
-  for (const auto& entry : m.vga.dac) palette.push_back({entry[0], entry[1], entry[2]});
+  for (const auto& entry : m.vga().dac) palette.push_back({entry[0], entry[1], entry[2]});
   dump["palette"] = palette;
   json keys = json::array();
   for (int k = KeyTable::kLow; k <= KeyTable::kHigh; ++k) keys.push_back(keyTable[k]);

@@ -15,37 +15,37 @@ constexpr int kSignalStatusBase = 128;
 
 Machine::Machine(const MachineConfig& config)
     : config_(config),
-      clock(config.pacing, config.exactTime),
-      ports(mixer),
-      bios(memory, keyboard, config.startTimeOfDayUs),
-      files(config.gameDir),
-      dma(memory),
-      soundBlaster(config.soundBlasterPort, config.soundBlasterDma, dma) {
-  ports.claim(0x3C7, 0x3C9, &vga);
-  ports.claim(0x3DA, 0x3DA, &vga);
+      clock_(config.pacing, config.exactTime),
+      ports_(mixer_),
+      bios_(memory_, keyboard_, config.startTimeOfDayUs),
+      files_(config.gameDir),
+      dma_(memory_),
+      soundBlaster_(config.soundBlasterPort, config.soundBlasterDma, dma_) {
+  ports_.claim(0x3C7, 0x3C9, &vga_);
+  ports_.claim(0x3DA, 0x3DA, &vga_);
   if (config.fmPresent) {
-    ports.claim(kOplAddressPort, kOplDataPort, &opl2, SoundSync::Writes);
-    mixer.addSource(&opl2);
+    ports_.claim(kOplAddressPort, kOplDataPort, &opl2_, SoundSync::Writes);
+    mixer_.addSource(&opl2_);
     if (!config.oplSynth.empty()) {
       auto synth = makeOplSynth(config.oplSynth);
       if (!synth) throw std::invalid_argument("no FM emulator named " + config.oplSynth);
-      opl2.setSynth(std::move(synth));
+      opl2_.setSynth(std::move(synth));
     }
   }
   // The DMA controllers are on the main board; the card is there when the host says so.
-  dma.claimPorts(ports);
+  dma_.claimPorts(ports_);
   if (config.soundBlasterPresent) {
-    soundBlaster.claimPorts(ports);
-    mixer.addSource(&soundBlaster);
+    soundBlaster_.claimPorts(ports_);
+    mixer_.addSource(&soundBlaster_);
   }
-  clock.addPeriodic(Bios::tickTimeUs(1), [this] { return bios.timerTick(); });
-  clock.addPeriodic(0, [this] { return retraceStart(); });
+  clock_.addPeriodic(Bios::tickTimeUs(1), [this] { return bios_.timerTick(); });
+  clock_.addPeriodic(0, [this] { return retraceStart(); });
 }
 
 Machine::~Machine() = default;
 
 int64_t Machine::retraceStart() {
-  mixer.advanceTo(clock.nowUs());
+  mixer_.advanceTo(clock_.nowUs());
   if (config_.stopSignal && *config_.stopSignal != 0)
     throw RunEnded{Ending::HostQuit, kSignalStatusBase + *config_.stopSignal, 0, {}};
   if (host_) host_->retraceStarted();

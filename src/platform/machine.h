@@ -65,27 +65,51 @@ class Machine {
 
   const MachineConfig& config() const { return config_; }
 
-  MachineClock clock;
-  SoundMixer mixer;  // declared before the bus, which renders the sound before some accesses
-  PortBus ports;
-  ConventionalMemory memory;
-  Vga vga;
-  KeyboardDevice keyboard;
-  Bios bios;
-  DosFiles files;
-  Opl2Chip opl2;
-  DmaController dma;
-  SoundBlasterDsp soundBlaster;
+  // The devices, for the platform calls and the host; the game logic reaches them only
+  // through platform.h.
+  MachineClock& clock() { return clock_; }
+  const MachineClock& clock() const { return clock_; }
+  SoundMixer& mixer() { return mixer_; }
+  const SoundMixer& mixer() const { return mixer_; }
+  PortBus& ports() { return ports_; }
+  const PortBus& ports() const { return ports_; }
+  ConventionalMemory& memory() { return memory_; }
+  const ConventionalMemory& memory() const { return memory_; }
+  Vga& vga() { return vga_; }
+  const Vga& vga() const { return vga_; }
+  KeyboardDevice& keyboard() { return keyboard_; }
+  const KeyboardDevice& keyboard() const { return keyboard_; }
+  Bios& bios() { return bios_; }
+  const Bios& bios() const { return bios_; }
+  DosFiles& files() { return files_; }
+  const DosFiles& files() const { return files_; }
+  Opl2Chip& opl2() { return opl2_; }
+  const Opl2Chip& opl2() const { return opl2_; }
+  DmaController& dma() { return dma_; }
+  const DmaController& dma() const { return dma_; }
+  SoundBlasterDsp& soundBlaster() { return soundBlaster_; }
+  const SoundBlasterDsp& soundBlaster() const { return soundBlaster_; }
   void setHostLink(HostLink* link) { host_ = link; }
   // Who starts a program in this one's place; none: no program can be started.
   void setProgramStarter(ProgramStarter* starter) { starter_ = starter; }
   ProgramStarter* programStarter() const { return starter_; }
-  int64_t ticksSinceStart() const { return bios.ticksSinceStart(); }
+  int64_t ticksSinceStart() const { return bios_.ticksSinceStart(); }
   static int64_t tickTimeUs(int64_t k) { return Bios::tickTimeUs(k); }
 
  private:
   int64_t retraceStart();
 
+  MachineClock clock_;
+  SoundMixer mixer_;  // declared before the bus, which renders the sound before some accesses
+  PortBus ports_;
+  ConventionalMemory memory_;
+  Vga vga_;
+  KeyboardDevice keyboard_;
+  Bios bios_;
+  DosFiles files_;
+  Opl2Chip opl2_;
+  DmaController dma_;
+  SoundBlasterDsp soundBlaster_;
   HostLink* host_ = nullptr;
   ProgramStarter* starter_ = nullptr;
   int64_t refresh_ = 0;

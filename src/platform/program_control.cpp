@@ -9,10 +9,10 @@ using platform::machine;
 
 void startProgramInPlace(const std::string& name) {
   auto& m = machine();
-  m.clock.spend(platform::kFileCallUs);
-  if (!m.files.closeAll()) raiseError(kPathFileAccessError);
+  m.clock().spend(platform::kFileCallUs);
+  if (!m.files().closeAll()) raiseError(kPathFileAccessError);
   diagnostic("start " + name + " in place of this program");
-  const auto program = m.files.findExisting(name);
+  const auto program = m.files().findExisting(name);
   if (!program) {
     diagnostic(name + ": " + errorMessage(kFileNotFound));
     raiseError(kFileNotFound);

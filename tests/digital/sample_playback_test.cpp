@@ -56,7 +56,7 @@ TEST_F(SamplePlayback, ThousandBytesAt2F3A0ProgramTheTransferExactly) {
                                              "W 022C 6E", "W 022C 14", "W 022C E7", "W 022C 03"};
   EXPECT_EQ(writesAfterReset(traceLines()), expected);
   for (size_t i = 0; i < bytes.size(); ++i)
-    ASSERT_EQ(platform::machine().memory.read(0x2F3A0 + static_cast<uint32_t>(i)),
+    ASSERT_EQ(platform::machine().memory().read(0x2F3A0 + static_cast<uint32_t>(i)),
               static_cast<uint8_t>(bytes[i]))
         << i;
 }
@@ -109,7 +109,7 @@ TEST_P(SampleLengths, RefuseOrPlayByLength) {
   EXPECT_EQ(errorCodeOf([] { playSample("s.snd", 110); }), GetParam().errorCode);
   const auto after = writesAfterReset(traceLines());
   EXPECT_EQ(after.size(), GetParam().plays ? 16u : 0u);
-  EXPECT_EQ(platform::machine().files.openCount(), GetParam().errorCode ? 1 : 0);
+  EXPECT_EQ(platform::machine().files().openCount(), GetParam().errorCode ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, SampleLengths,

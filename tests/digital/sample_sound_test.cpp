@@ -17,7 +17,7 @@ using namespace testing_support;
 
 namespace {
 
-int64_t now() { return platform::machine().clock.nowUs(); }
+int64_t now() { return platform::machine().clock().nowUs(); }
 
 int64_t frameAt(int64_t us) { return platform::SoundMixer::framesDueAt(us); }
 
@@ -105,7 +105,7 @@ TEST_F(SampleSound, PlaysOnlyTheSampleBufferEvenAtA64KiBBoundary) {
   const auto [lowest, highest] = std::minmax_element(left.begin(), left.end());
   EXPECT_GE(*lowest, -*highest * 1.05);
   EXPECT_NEAR(pulseFrames(left), kSamples * 100e-6 * platform::kMixRateHz, 2);
-  EXPECT_EQ(platform::machine().dma.nextPhysicalAddress(1), 0x30000u + kSamples);
+  EXPECT_EQ(platform::machine().dma().nextPhysicalAddress(1), 0x30000u + kSamples);
 }
 
 TEST_F(SampleSound, WavCaptureHoldsBothRatesOneAfterTheOther) {
@@ -114,12 +114,12 @@ TEST_F(SampleSound, WavCaptureHoldsBothRatesOneAfterTheOther) {
   {
     host::WavCapture wav;
     ASSERT_EQ(wav.open(wavPath), "");
-    platform::machine().mixer.addSink(&wav);
+    platform::machine().mixer().addSink(&wav);
     playSample("tone.snd", 211);
     FrameCapture::runTo(now() + 500000);
     playSample("tone.snd", 100);
     FrameCapture::runTo(now() + 1000000);
-    platform::machine().mixer.removeSink(&wav);
+    platform::machine().mixer().removeSink(&wav);
     ASSERT_TRUE(wav.finish());
   }
   const std::string file = readFile(wavPath);

@@ -130,7 +130,7 @@ TEST_F(DspPrimitives, WriteDspWaitsForTheReadyBit) {
 TEST_F(DspPrimitives, WriteDspToAReadyDspTakesMicroseconds) {
   FakeCard card;
   for (int i = 0; i < 3; ++i) {
-    const int64_t startUs = platform::machine().clock.nowUs();
+    const int64_t startUs = platform::machine().clock().nowUs();
     writeDsp(0xD1);
     // Two clock reads and two port accesses: no wait of any kind.
     EXPECT_LE(card.writes.back().atUs - startUs, 4) << i;
@@ -140,7 +140,7 @@ TEST_F(DspPrimitives, WriteDspToAReadyDspTakesMicroseconds) {
 TEST_F(DspPrimitives, WriteDspToABusyDspWritesAfterHalfASecondOfTheClock) {
   FakeCard card;
   card.alwaysBusy = true;
-  const int64_t startUs = platform::machine().clock.nowUs();
+  const int64_t startUs = platform::machine().clock().nowUs();
   const float startTime = timeOfDay();
   writeDsp(0xD1);
   ASSERT_EQ(card.writes.size(), 1u);

@@ -15,7 +15,7 @@ class ErrorReportsTest : public MachineTest {
   std::string row(int r) {
     std::string s;
     for (int c = 0; c < platform::kTextColumns; ++c)
-      s += static_cast<char>(platform::machine().vga.cell(r - 1, c).character);
+      s += static_cast<char>(platform::machine().vga().cell(r - 1, c).character);
     return s;
   }
   template <typename F>
@@ -47,12 +47,12 @@ TEST_F(ErrorReportsTest, TrapShowsTheCodeWithSignBlankAndTrailingBlank) {
 TEST_F(ErrorReportsTest, UntrappedReportShowsTheMessageAndWaitsForAKey) {
   setScreenMode(ScreenMode::Graphics320x200);
   auto& m = platform::machine();
-  m.clock.schedule(3000000, [] { platform::machine().keyboard.press({28, false, 13}); });
+  m.clock().schedule(3000000, [] { platform::machine().keyboard().press({28, false, 13}); });
   const auto end = endingOf([] { reportUntrappedError(11); });
   EXPECT_EQ(end.how, platform::Ending::Untrapped);
   EXPECT_EQ(end.errorCode, 11);
   EXPECT_EQ(end.exitCode, kUntrappedExitCode);
-  EXPECT_GE(m.clock.nowUs(), 3000000);
+  EXPECT_GE(m.clock().nowUs(), 3000000);
   EXPECT_EQ(currentScreenMode(), ScreenMode::Text80x25);
   EXPECT_EQ(row(1).substr(0, 17), "Division by zero ");
   EXPECT_EQ(row(2).substr(0, 32), "Hit any key to return to system ");

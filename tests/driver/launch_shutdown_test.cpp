@@ -44,7 +44,7 @@ class EndingsTest : public MachineTest {
     }
     return std::nullopt;
   }
-  static int64_t nowUs() { return platform::machine().clock.nowUs(); }
+  static int64_t nowUs() { return platform::machine().clock().nowUs(); }
   // Writes to the DSP's command port other than the speaker-off command.
   int dspCommandsBesidesSpeakerOff(const std::vector<std::string>& trace) {
     return static_cast<int>(std::count_if(trace.begin(), trace.end(), [](const std::string& line) {
@@ -62,12 +62,13 @@ TEST_F(EndingsTest, ShutdownWaitsForHeldKeysThenRemovesTheComponentAndQuietensTh
     musicEnabled = 1;
     for (int16_t reg : {0x20, 0xA0, 0xB0, 0xBD, 0xF4}) writeFmRegister(reg, 0x21);
     auto& m = platform::machine();
-    m.keyboard.press(kKeyA);
+    m.keyboard().press(kKeyA);
     const int64_t releaseUs = nowUs() + 300000;
     bool installedWhileHeld = false;
-    m.clock.schedule(releaseUs - 1000,
-                     [&] { installedWhileHeld = platform::machine().keyboard.handlerInstalled(); });
-    m.clock.schedule(releaseUs, [] { platform::machine().keyboard.release(kKeyA); });
+    m.clock().schedule(releaseUs - 1000, [&] {
+      installedWhileHeld = platform::machine().keyboard().handlerInstalled();
+    });
+    m.clock().schedule(releaseUs, [] { platform::machine().keyboard().release(kKeyA); });
     startTrace();
     const auto end = endingOf([] { shutdown(); });
     ASSERT_TRUE(end);
@@ -75,15 +76,15 @@ TEST_F(EndingsTest, ShutdownWaitsForHeldKeysThenRemovesTheComponentAndQuietensTh
     EXPECT_EQ(end->exitCode, 0);
     EXPECT_GE(nowUs(), releaseUs);
     EXPECT_TRUE(installedWhileHeld);
-    EXPECT_FALSE(m.keyboard.handlerInstalled());
+    EXPECT_FALSE(m.keyboard().handlerInstalled());
     for (int reg = 0; reg <= 0xF4; ++reg)
-      EXPECT_EQ(m.opl2.reg(static_cast<uint8_t>(reg)), 0) << reg;
+      EXPECT_EQ(m.opl2().reg(static_cast<uint8_t>(reg)), 0) << reg;
     const auto trace = traceLines();
     const bool speakerOff = std::find(trace.begin(), trace.end(), "W 022C D3") != trace.end() &&
                             std::find(trace.begin(), trace.end(), "W 0020 20") != trace.end();
     EXPECT_EQ(speakerOff, disabled == 0);
     EXPECT_EQ(dspCommandsBesidesSpeakerOff(trace), 0);
-    EXPECT_EQ(m.vga.mode(), ScreenMode::Text80x25);
+    EXPECT_EQ(m.vga().mode(), ScreenMode::Text80x25);
   }
 }
 
@@ -157,7 +158,7 @@ TEST_F(EndingsTest, LaunchFillsNameAndCashThenStartsTheGameInPlace) {
     EXPECT_EQ(playerSettings.playerName, c.nameAfter);
     EXPECT_EQ(playerSettings.startCash, c.cashAfter);
     // The keyboard component stays installed for the game.
-    EXPECT_TRUE(platform::machine().keyboard.handlerInstalled());
+    EXPECT_TRUE(platform::machine().keyboard().handlerInstalled());
   }
 }
 

@@ -67,12 +67,12 @@ class StartupScreenTest : public MachineTest {
     stopTrace();
     platform::destroyMachine();
     makeMachine(config);
-    if (card) platform::machine().ports.claim(0x220, 0x22F, &dsp_);
+    if (card) platform::machine().ports().claim(0x220, 0x22F, &dsp_);
     if (prepare) prepare();
     startTrace();
-    startUs = platform::machine().clock.nowUs();
+    startUs = platform::machine().clock().nowUs();
     runStartupScreen();
-    endUs = platform::machine().clock.nowUs();
+    endUs = platform::machine().clock().nowUs();
     dump = json::parse(host::stateDumpJson(platform::RunEnded{}));
   }
   bool wroteTo(uint16_t port) {
@@ -169,8 +169,8 @@ TEST_F(StartupScreenTest, CursorAfterTheScreenAndRow6ComesFromTheCarriageReturn)
 
 TEST_F(StartupScreenTest, KeyEndsThePauseAtOnce) {
   run("A220 I7 D1 T4", "", true, true, [] {
-    platform::machine().clock.schedule(1000000, [] {
-      platform::machine().keyboard.press({28, false, 13});
+    platform::machine().clock().schedule(1000000, [] {
+      platform::machine().keyboard().press({28, false, 13});
     });
   });
   EXPECT_GE(endUs, 1000000);
@@ -239,8 +239,8 @@ TEST_F(StartupScreenTest, ErrorTextsMenuItemsAndTheKeyboard) {
       "HELP!!!","QUIT...","","","","","","","","","","","","","","","","","","","","","","","","","","","","","","",
       "","","","",""])"));
   EXPECT_EQ(dump["keyTable"].size(), 257u);
-  EXPECT_TRUE(platform::machine().keyboard.handlerInstalled());
-  platform::machine().keyboard.press({57, false, ' '});
+  EXPECT_TRUE(platform::machine().keyboard().handlerInstalled());
+  platform::machine().keyboard().press({57, false, ' '});
   EXPECT_EQ(keyTable[57], 1);
 }
 

@@ -113,13 +113,13 @@ class FmDetect : public MachineTest, public ::testing::WithParamInterface<Status
 
 TEST_P(FmDetect, ComparesAllThreeStatusBits) {
   ScriptedStatus chip(GetParam().first, GetParam().second);
-  platform::machine().ports.claim(0x388, 0x389, &chip);
+  platform::machine().ports().claim(0x388, 0x389, &chip);
   musicEnabled = 1 - GetParam().result;
   startTrace();
   EXPECT_EQ(detectFmChip(), GetParam().result);
   EXPECT_EQ(musicEnabled, GetParam().result);
   EXPECT_EQ(withoutReadValues(traceLines()), timerTestLines());
-  platform::machine().ports.claim(0x388, 0x389, nullptr);
+  platform::machine().ports().claim(0x388, 0x389, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, FmDetect,
@@ -130,14 +130,14 @@ INSTANTIATE_TEST_SUITE_P(Statuses, FmDetect,
 
 TEST_F(FmChip, ResetOfAnAnsweringChipZeroesRegisters00ToF4InOrder) {
   ScriptedStatus chip(0x00, 0xC0);
-  platform::machine().ports.claim(0x388, 0x389, &chip);
+  platform::machine().ports().claim(0x388, 0x389, &chip);
   startTrace();
   resetFmChip();
   EXPECT_EQ(musicEnabled, 1);
   const auto writes = registerWrites(traceLines());
   ASSERT_EQ(writes.size(), 6u + 245u);
   for (int reg = 0; reg <= 0xF4; ++reg) EXPECT_EQ(writes[6 + reg], RegisterWrite(reg, 0));
-  platform::machine().ports.claim(0x388, 0x389, nullptr);
+  platform::machine().ports().claim(0x388, 0x389, nullptr);
 }
 
 }  // namespace

@@ -68,10 +68,10 @@ TEST_F(Sequencing, MusicOffNeitherReadsNorWritesThePacingByte) {
   musicEnabled = 0;
   song.patternInstruments(0, 0, 0) = 1;
   writeMemoryByte(kPacingByte, 0);
-  const int64_t before = platform::machine().clock.nowUs();
+  const int64_t before = platform::machine().clock().nowUs();
   musicTick();
-  EXPECT_EQ(platform::machine().clock.nowUs(), before);  // a memory access costs machine time
-  EXPECT_EQ(platform::machine().memory.read(kPacingByte), 0);
+  EXPECT_EQ(platform::machine().clock().nowUs(), before);  // a memory access costs machine time
+  EXPECT_EQ(platform::machine().memory().read(kPacingByte), 0);
   EXPECT_EQ(sequencer.currentRow, 0);
 }
 

@@ -54,7 +54,7 @@ uint32_t le(const std::string& bytes, size_t at, int count) {
 class Captures : public MachineTest {
  protected:
   static void writeRegisterAt(int64_t us, uint8_t reg, uint8_t value) {
-    platform::machine().clock.runUntil(us);
+    platform::machine().clock().runUntil(us);
     writePort(0x388, reg);
     writePort(0x389, value);
   }
@@ -77,14 +77,14 @@ TEST_F(Captures, TheDroPlayerReplaysTheSoundingWritesAtTheirMilliseconds) {
   const std::string path = (dir.path() / "song.dro").string();
   host::DroCapture capture;
   ASSERT_EQ(capture.open(path), "");
-  platform::machine().opl2.addListener(&capture);
+  platform::machine().opl2().addListener(&capture);
   std::vector<TimedWrite> expected;
   for (const Write& w : writes) {
     writeRegisterAt(w.us, w.reg, w.value);
     // The data write lands 2 us later: index write and data write cost 1 us each.
     if (w.recorded) expected.emplace_back((w.us + 2) / 1000, w.reg, w.value);
   }
-  platform::machine().opl2.removeListener(&capture);
+  platform::machine().opl2().removeListener(&capture);
   ASSERT_TRUE(capture.finish(81234567));
 
   EXPECT_EQ(replayDro(path), expected);
@@ -111,15 +111,15 @@ TEST_F(Captures, TheWavFileHoldsTheMixedStreamAtTheMixRate) {
   host::WavCapture wav;
   ASSERT_EQ(wav.open(path), "");
   FrameRecorder recorder;
-  m.mixer.addSink(&wav);
-  m.mixer.addSink(&recorder);
+  m.mixer().addSink(&wav);
+  m.mixer().addSink(&recorder);
   for (auto [reg, value] : std::vector<std::pair<uint8_t, uint8_t>>{
            {0x20, 0x21}, {0x23, 0x21}, {0x43, 0x00}, {0x63, 0xF0}, {0x83, 0x0F}, {0xA0, 0x41}})
     writeRegisterAt(0, reg, value);
   writeRegisterAt(50000, 0xB0, 0x32);
-  m.clock.runUntil(250000);
-  m.mixer.finishAt(m.clock.nowUs());
-  m.mixer.removeSink(&wav);
+  m.clock().runUntil(250000);
+  m.mixer().finishAt(m.clock().nowUs());
+  m.mixer().removeSink(&wav);
   ASSERT_TRUE(wav.finish());
 
   const std::string file = readFile(path);

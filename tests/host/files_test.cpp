@@ -100,7 +100,7 @@ TEST_F(UserConfigReplacement, OnAFullDiskIs75AndKeepsTheOldFileByteForByte) {
     EXPECT_EQ(errorCodeOf([] { closeAllFiles(); }), 0);
     EXPECT_EQ(readFile(game / "user.cfg"), oldConfig());
     EXPECT_EQ(folderNames(game), (Names{"filler", "user.cfg"}));
-    EXPECT_EQ(platform::machine().files.openCount(), 0u);
+    EXPECT_EQ(platform::machine().files().openCount(), 0u);
   }
 }
 
@@ -143,7 +143,7 @@ TEST_F(LargeFiles, TwoGiBOrMoreAreRefusedAtOpenWith75) {
         EXPECT_EQ(fileLength(handle), kTwoGiB - 1);
         closeFile(handle);
       }
-      EXPECT_EQ(platform::machine().files.openCount(), 0u);
+      EXPECT_EQ(platform::machine().files().openCount(), 0u);
     }
     EXPECT_EQ(std::filesystem::file_size(dir.path() / "big.snd"), static_cast<uintmax_t>(c.bytes));
   }
@@ -172,7 +172,7 @@ TEST_F(LargeFiles, ATextItemLongerThan32767CharactersIs7) {
     SCOPED_TRACE(c.name);
     dir.write("user.cfg", c.text);
     EXPECT_EQ(errorCodeOf([] { readUserConfig(); }), c.code);
-    EXPECT_EQ(platform::machine().files.openCount(), 0u);
+    EXPECT_EQ(platform::machine().files().openCount(), 0u);
   }
 }
 

@@ -36,7 +36,7 @@ class Hotkeys : public ::testing::Test {
     window = std::make_unique<host::SdlWindow>(options, input, pictures);
     ASSERT_EQ(window->open(), "");
     link = std::make_unique<host::MachineLink>(pictures, input, keys, options.captureDir, nullptr);
-    platform::machine().vga.setMode(platform::ScreenMode::Graphics320x200);
+    platform::machine().vga().setMode(platform::ScreenMode::Graphics320x200);
     // A first picture on show, as a retrace start publishes it.
     link->retraceStarted();
     window->pumpEvents();
@@ -48,7 +48,7 @@ class Hotkeys : public ::testing::Test {
   }
 
   void listen() {
-    platform::machine().keyboard.installHandler(
+    platform::machine().keyboard().installHandler(
         [this](uint8_t makeCode, bool extended, bool released) {
           codes.push_back({makeCode, extended, released});
         });
@@ -66,8 +66,8 @@ class Hotkeys : public ::testing::Test {
     ASSERT_EQ(SDL_PushEvent(&event), 1);
     window->pumpEvents();
     // The machine thread's next pace point.
-    link->takeInput(platform::machine().clock);
-    platform::machine().clock.spend(0);
+    link->takeInput(platform::machine().clock());
+    platform::machine().clock().spend(0);
   }
 
   // Modifier down, key down (with `repeats` host repeats), key up, modifier up.
@@ -134,7 +134,7 @@ TEST_F(Hotkeys, AModifierThatStartsNoHotkeyReachesTheProgram) {
 TEST_F(Hotkeys, NoCharacterOfAHotkeyReachesTheBiosBuffer) {
   chord(SDL_SCANCODE_LALT, KMOD_LALT, SDL_SCANCODE_RETURN, 5);
   chord(SDL_SCANCODE_LCTRL, KMOD_LCTRL, SDL_SCANCODE_F5, 3);
-  auto& keyboard = platform::machine().keyboard;
+  auto& keyboard = platform::machine().keyboard();
   EXPECT_EQ(keyboard.readTypedKey(), "");
   EXPECT_EQ(keyboard.biosPressCount(), 0u);
   // The same way, an ordinary key does arrive.
@@ -148,10 +148,10 @@ TEST_F(Hotkeys, CapturesOncePerPressWithRunningNumbers) {
   chord(SDL_SCANCODE_LCTRL, KMOD_LCTRL, SDL_SCANCODE_F5);
   // A recording hears the mix from kMixLatencyFrames before its press (and misses as many at
   // its end); past the run's first such stretch it holds exactly the time between its presses.
-  platform::machine().clock.spend(20000);
+  platform::machine().clock().spend(20000);
   chord(SDL_SCANCODE_LCTRL, KMOD_LCTRL, SDL_SCANCODE_F6);  // recording on
   chord(SDL_SCANCODE_LCTRL, KMOD_LCTRL, SDL_SCANCODE_F7);
-  platform::machine().clock.spend(100000);
+  platform::machine().clock().spend(100000);
   chord(SDL_SCANCODE_LCTRL, KMOD_LCTRL, SDL_SCANCODE_F6);     // and off
   chord(SDL_SCANCODE_LCTRL, KMOD_LCTRL, SDL_SCANCODE_F6, 2);  // a second recording, still running
   EXPECT_TRUE(link->finishCaptures());

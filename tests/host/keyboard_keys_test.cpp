@@ -159,7 +159,7 @@ class KeyCharacters : public MachineTest {
     keys.release(*host::keyByName(key));
     for (const auto& h : held) keys.release(*host::keyByName(h));
     std::string typed, next;
-    while (!(next = platform::machine().keyboard.readTypedKey()).empty()) typed += next;
+    while (!(next = platform::machine().keyboard().readTypedKey()).empty()) typed += next;
     return typed;
   }
 };

@@ -39,12 +39,12 @@ TEST_P(PresenterDouble, ShowsTheNewestPictureAndNeverHoldsTheMachineUp) {
   std::atomic<uint64_t> published{0};
   host::MachineLink link(pictures, input, keys, dir.path(), [&] { ++published; });
   m.setHostLink(&link);
-  m.clock.setHostWaiter(&link);
+  m.clock().setHostWaiter(&link);
 
   std::atomic<bool> ended{false};
   Clock::time_point machineEnd;
   std::thread machineThread([&] {
-    m.clock.runUntil(kRunUs);
+    m.clock().runUntil(kRunUs);
     machineEnd = Clock::now();
     ended = true;
   });
@@ -71,7 +71,7 @@ TEST_P(PresenterDouble, ShowsTheNewestPictureAndNeverHoldsTheMachineUp) {
   for (size_t i = 1; i < shown.size(); ++i) ASSERT_GT(shown[i], shown[i - 1]);
   // Machine time kept with the host clock: its 70.086 Hz retraces were not slowed by the
   // display (the machine ends at its last moment as soon as the host reaches it).
-  const int64_t lagUs = m.clock.machineTimeAt(machineEnd) - kRunUs;
+  const int64_t lagUs = m.clock().machineTimeAt(machineEnd) - kRunUs;
   EXPECT_LE(std::abs(lagUs), kRunUs / 1000) << GetParam().name;
   EXPECT_EQ(published.load(), static_cast<uint64_t>(platform::Vga::refreshAt(kRunUs - 1) + 1));
   // A display slower than 70 Hz shows its own rate of them, a faster one each picture (at
@@ -100,10 +100,10 @@ TEST(WindowKeys, DeliveredAtTheirOwnMachineTime) {
   host::KeyInput keys;
   host::MachineLink link(pictures, input, keys, dir.path(), nullptr);
   m.setHostLink(&link);
-  m.clock.setHostWaiter(&link);
+  m.clock().setHostWaiter(&link);
   std::vector<int64_t> deliveredUs;
   keys.setListener([&](const host::KeyInfo&, bool, char) {
-    deliveredUs.push_back(platform::machine().clock.nowUs());
+    deliveredUs.push_back(platform::machine().clock().nowUs());
   });
   const host::KeyInfo* space = host::keyForHostKey(SDL_SCANCODE_SPACE);
   ASSERT_NE(space, nullptr);
@@ -113,12 +113,12 @@ TEST(WindowKeys, DeliveredAtTheirOwnMachineTime) {
   const Clock::time_point host12 = Clock::now() + std::chrono::microseconds(refreshUs);
   input.post({host::HostInput::Kind::Key, space, true, host12 + std::chrono::microseconds(5000)});
   input.post({host::HostInput::Kind::Key, space, false, host12 + std::chrono::microseconds(8000)});
-  m.clock.runUntil(platform::Vga::refreshStartUs(14));
+  m.clock().runUntil(platform::Vga::refreshStartUs(14));
   input.post({host::HostInput::Kind::Key, space, true, Clock::now() - std::chrono::seconds(1)});
-  m.clock.runUntil(platform::Vga::refreshStartUs(16));
+  m.clock().runUntil(platform::Vga::refreshStartUs(16));
 
   ASSERT_EQ(deliveredUs.size(), 3u);
-  const int64_t stamped = m.clock.machineTimeAt(host12);
+  const int64_t stamped = m.clock().machineTimeAt(host12);
   // The stamps are turned into machine time on the machine thread, a little after they were
   // made, so the pair keeps its own 3 ms apart and lies well inside the refresh.
   EXPECT_EQ(deliveredUs[1] - deliveredUs[0], 3000);

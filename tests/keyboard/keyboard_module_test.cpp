@@ -34,7 +34,7 @@ class KeyboardModuleTest : public MachineTest {
     dir.write("data/keyb.prg", imageFileBytes(imageData(imageBytes)));
     installKeyboardModule();
   }
-  static platform::KeyboardDevice& keyboard() { return platform::machine().keyboard; }
+  static platform::KeyboardDevice& keyboard() { return platform::machine().keyboard(); }
 };
 
 TEST_F(KeyboardModuleTest, ImageFillsTheBlockAndTheTableAddressOverwritesBytes256To259) {
@@ -188,9 +188,9 @@ INSTANTIATE_TEST_SUITE_P(Entries, AnyKeyDown,
 TEST_F(KeyboardModuleTest, AnyKeyDownSeesAReleaseThatComesWhileItIsPolled) {
   install();
   keyboard().press({28, false, 13});
-  auto& clock = platform::machine().clock;
+  auto& clock = platform::machine().clock();
   clock.schedule(clock.nowUs() + 200000, [] {
-    platform::machine().keyboard.release({28, false, 13});
+    platform::machine().keyboard().release({28, false, 13});
   });
   int polls = 0;
   while (anyKeyDown() != 0) ASSERT_LT(++polls, 1000000);

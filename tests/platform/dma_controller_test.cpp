@@ -24,7 +24,7 @@ const ChannelPorts kChannels[] = {
 
 class DmaTest : public DeviceTest {
  protected:
-  platform::DmaController& dma() { return platform::machine().dma; }
+  platform::DmaController& dma() { return platform::machine().dma(); }
   void program(const ChannelPorts& c, uint8_t mode, uint8_t page, uint16_t address,
                uint16_t count) {
     const uint8_t select = static_cast<uint8_t>(c.channel & 3);
@@ -64,7 +64,7 @@ TEST_F(DmaTest, EveryChannelTakesPageAddressAndCountOnItsPorts) {
 }
 
 TEST_F(DmaTest, ByteChannelWrapsInsideItsPageAndStopsAtTerminalCount) {
-  auto& memory = platform::machine().memory;
+  auto& memory = platform::machine().memory();
   const uint32_t addresses[] = {0x2FFFE, 0x2FFFF, 0x20000, 0x20001};
   for (int i = 0; i < 4; ++i) memory.write(addresses[i], static_cast<uint8_t>(0xA0 + i));
   memory.write(0x30000, 0xEE);  // the next page: never read
@@ -83,7 +83,7 @@ TEST_F(DmaTest, ByteChannelWrapsInsideItsPageAndStopsAtTerminalCount) {
 }
 
 TEST_F(DmaTest, AutoInitialiseReloadsAndDecrementCountsDown) {
-  auto& memory = platform::machine().memory;
+  auto& memory = platform::machine().memory();
   for (uint32_t i = 0; i < 4; ++i) memory.write(0x50100 + i, static_cast<uint8_t>(i));
   program(kChannels[3], 0x48 | 0x10 | 0x20, 0x05, 0x0103, 3);
   std::vector<int> got;

@@ -14,17 +14,17 @@ class MachineClockTest : public DeviceTest {};
 TEST_F(MachineClockTest, EachTickCountsDownTheMotorByteToZero) {
   writeMemoryByte(platform::kMotorCountAddress, 2);
   auto& m = platform::machine();
-  m.clock.runUntil(platform::Machine::tickTimeUs(1));
-  EXPECT_EQ(m.memory.read(platform::kMotorCountAddress), 1);
-  m.clock.runUntil(platform::Machine::tickTimeUs(3));
-  EXPECT_EQ(m.memory.read(platform::kMotorCountAddress), 0);
+  m.clock().runUntil(platform::Machine::tickTimeUs(1));
+  EXPECT_EQ(m.memory().read(platform::kMotorCountAddress), 1);
+  m.clock().runUntil(platform::Machine::tickTimeUs(3));
+  EXPECT_EQ(m.memory().read(platform::kMotorCountAddress), 0);
   EXPECT_EQ(m.ticksSinceStart(), 3);
 }
 
 TEST_F(MachineClockTest, TimeOfDayStartsAtNoonInClockSteps) {
   const float t0 = timeOfDay();
   EXPECT_NEAR(t0, 43200.0f, 0.06f);
-  platform::machine().clock.runUntil(1000000);
+  platform::machine().clock().runUntil(1000000);
   const float t1 = timeOfDay();
   EXPECT_NEAR(t1 - t0, 1.0f, 0.06f);
 }
@@ -34,25 +34,27 @@ TEST_F(MachineClockTest, TimeOfDayWrapsAtMidnight) {
   config.startTimeOfDayUs = (23LL * 3600 + 59 * 60 + 59) * 1000000;
   makeMachine(config);
   EXPECT_GT(timeOfDay(), 86398.0f);
-  platform::machine().clock.runUntil(2000000);
+  platform::machine().clock().runUntil(2000000);
   EXPECT_LT(timeOfDay(), 2.0f);
 }
 
 TEST_F(MachineClockTest, PauseLastsItsSecondsOrEndsAtAKeyPress) {
   auto& m = platform::machine();
   pauseSeconds(2);
-  EXPECT_NEAR(m.clock.nowUs(), 2000000, 60000);
-  const int64_t start = m.clock.nowUs();
-  m.clock.schedule(start + 300000, [] { platform::machine().keyboard.press({57, false, ' '}); });
+  EXPECT_NEAR(m.clock().nowUs(), 2000000, 60000);
+  const int64_t start = m.clock().nowUs();
+  m.clock().schedule(start + 300000, [] {
+    platform::machine().keyboard().press({57, false, ' '});
+  });
   pauseSeconds(5);
-  EXPECT_GE(m.clock.nowUs(), start + 300000);
-  EXPECT_LT(m.clock.nowUs(), start + 320000);
+  EXPECT_GE(m.clock().nowUs(), start + 300000);
+  EXPECT_LT(m.clock().nowUs(), start + 320000);
   EXPECT_EQ(readTypedKey(), " ");
   EXPECT_EQ(readTypedKey(), "");
 }
 
 TEST_F(MachineClockTest, ExtendedKeysTypeCharacterZeroAndTheScanCode) {
-  auto& keyboard = platform::machine().keyboard;
+  auto& keyboard = platform::machine().keyboard();
   keyboard.press({72, true, 0});
   keyboard.press({30, false, 'a'});
   EXPECT_EQ(readTypedKey(), std::string("\0H", 2));

@@ -179,7 +179,7 @@ TEST_F(Opl2OnTheBus, AnAbsentChipReadsFFAndTakesNoWrite) {
   const auto [first, second] = timerTest();
   EXPECT_EQ(first, 0xFF);
   EXPECT_EQ(second, 0xFF);
-  EXPECT_EQ(m.opl2.reg(0x04), 0x00);
+  EXPECT_EQ(m.opl2().reg(0x04), 0x00);
   EXPECT_EQ(readPort(0x389), 0xFF);
 }
 

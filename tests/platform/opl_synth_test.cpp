@@ -113,7 +113,7 @@ class ChipSound : public DeviceTest {
     platform::MachineConfig config;
     config.oplSynth = platform::defaultOplSynth();
     makeMachine(config);
-    platform::machine().mixer.addSink(&recorder);
+    platform::machine().mixer().addSink(&recorder);
   }
   static void writeRegister(uint8_t reg, uint8_t value) {
     writePort(0x388, reg);
@@ -126,11 +126,11 @@ TEST_F(ChipSound, TheNoteStartsAtItsKeyOnAndSoundsAtItsPitchAtTheMixRate) {
   auto& m = platform::machine();
   for (size_t i = 0; i + 1 < kHalfSineNote.size(); ++i)
     writeRegister(kHalfSineNote[i].first, kHalfSineNote[i].second);
-  m.clock.runUntil(123457);
+  m.clock().runUntil(123457);
   writeRegister(kHalfSineNote.back().first, kHalfSineNote.back().second);
-  const int64_t keyOnFrame = platform::SoundMixer::framesDueAt(m.clock.nowUs());
-  m.clock.runUntil(m.clock.nowUs() + 500000);
-  m.mixer.advanceTo(m.clock.nowUs());
+  const int64_t keyOnFrame = platform::SoundMixer::framesDueAt(m.clock().nowUs());
+  m.clock().runUntil(m.clock().nowUs() + 500000);
+  m.mixer().advanceTo(m.clock().nowUs());
 
   ASSERT_GT(recorder.left.size(), size_t(keyOnFrame + platform::kMixRateHz / 4));
   // Silence before the key-on, but for the band-limited conversion's faint pre-echo just ahead
@@ -155,10 +155,10 @@ TEST_F(ChipSound, AnAbsentChipAddsNothing) {
   config.fmPresent = false;
   config.oplSynth = platform::defaultOplSynth();
   auto& m = makeMachine(config);
-  m.mixer.addSink(&recorder);
+  m.mixer().addSink(&recorder);
   for (const auto& [reg, value] : kHalfSineNote) writeRegister(reg, value);
-  m.clock.runUntil(100000);
-  m.mixer.advanceTo(m.clock.nowUs());
+  m.clock().runUntil(100000);
+  m.mixer().advanceTo(m.clock().nowUs());
   ASSERT_FALSE(recorder.left.empty());
   for (float s : recorder.left) ASSERT_EQ(s, 0.0f);
 }

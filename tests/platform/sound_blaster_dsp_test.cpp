@@ -16,8 +16,8 @@ namespace {
 
 class DspTest : public DeviceTest {
  protected:
-  static int64_t now() { return platform::machine().clock.nowUs(); }
-  static void waitUs(int64_t us) { platform::machine().clock.runUntil(now() + us); }
+  static int64_t now() { return platform::machine().clock().nowUs(); }
+  static void waitUs(int64_t us) { platform::machine().clock().runUntil(now() + us); }
   static void command(std::initializer_list<uint8_t> bytes) {
     for (const uint8_t b : bytes) {
       while (readPort(0x22C) & 0x80) {
@@ -28,7 +28,7 @@ class DspTest : public DeviceTest {
   // A DMA transfer on channel 1 of `bytes` at physical 0x40000, and the DSP started on it.
   static void play(const std::vector<uint8_t>& bytes, uint8_t timeConstant, uint8_t volume = 0xFF) {
     for (size_t i = 0; i < bytes.size(); ++i)
-      platform::machine().memory.write(0x40000 + static_cast<uint32_t>(i), bytes[i]);
+      platform::machine().memory().write(0x40000 + static_cast<uint32_t>(i), bytes[i]);
     const uint16_t count = static_cast<uint16_t>(bytes.size() - 1);
     for (const auto& [port, value] : std::vector<std::pair<uint16_t, uint8_t>>{{0x0A, 0x05},
                                                                                {0x0C, 0},
@@ -52,7 +52,7 @@ TEST_F(DspTest, ResetIsAnsweredWithAAAfterItsDelay) {
   writePort(0x226, 0);
   const int64_t resetEndUs = now();
   EXPECT_EQ(readPort(0x22E), 0x7F);
-  platform::machine().clock.runUntil(resetEndUs + platform::kDspResetAnswerUs - 2);
+  platform::machine().clock().runUntil(resetEndUs + platform::kDspResetAnswerUs - 2);
   EXPECT_EQ(readPort(0x22E) & 0x80, 0x00);  // at resetEnd + delay - 1
   EXPECT_EQ(readPort(0x22E) & 0x80, 0x80);  // at resetEnd + delay
   EXPECT_EQ(readPort(0x22A), 0xAA);
@@ -78,7 +78,7 @@ TEST_F(DspTest, VersionCommandAnswersTwoBytes) {
 }
 
 TEST_F(DspTest, SpeakerTimeConstantAndMixerRegisters) {
-  auto& dsp = platform::machine().soundBlaster;
+  auto& dsp = platform::machine().soundBlaster();
   EXPECT_FALSE(dsp.speakerOn());
   command({0xD1, 0x40, 211});
   EXPECT_TRUE(dsp.speakerOn());
@@ -100,10 +100,10 @@ TEST_F(DspTest, TransferTakesItsBytesAtTheRateAndEndsWithTerminalCount) {
   play(bytes, 156);  // 100 us a sample: 0.2 s
   const int64_t startUs = now();
   FrameCapture::runTo(startUs + 100000);
-  auto& dma = platform::machine().dma;
+  auto& dma = platform::machine().dma();
   EXPECT_NEAR(0x40000 + 2000 - dma.nextPhysicalAddress(1), 1000, 2);
   FrameCapture::runTo(startUs + 300000);
-  EXPECT_FALSE(platform::machine().soundBlaster.transferRunning());
+  EXPECT_FALSE(platform::machine().soundBlaster().transferRunning());
   EXPECT_TRUE(dma.masked(1));
   EXPECT_EQ(dma.nextPhysicalAddress(1), 0x40000u + 2000);
   EXPECT_NEAR(pulseFrames(capture.left), 0.2 * platform::kMixRateHz, 2);
@@ -116,10 +116,10 @@ TEST_F(DspTest, ResetStopsARunningTransfer) {
   FrameCapture::runTo(startUs + 50000);
   writePort(0x226, 1);
   writePort(0x226, 0);
-  const uint32_t stoppedAt = platform::machine().dma.nextPhysicalAddress(1);
+  const uint32_t stoppedAt = platform::machine().dma().nextPhysicalAddress(1);
   FrameCapture::runTo(startUs + 500000);
-  EXPECT_FALSE(platform::machine().soundBlaster.transferRunning());
-  EXPECT_EQ(platform::machine().dma.nextPhysicalAddress(1), stoppedAt);
+  EXPECT_FALSE(platform::machine().soundBlaster().transferRunning());
+  EXPECT_EQ(platform::machine().dma().nextPhysicalAddress(1), stoppedAt);
   EXPECT_NEAR(pulseFrames(capture.left), 0.05 * platform::kMixRateHz, 2);
 }
 
@@ -146,7 +146,7 @@ TEST_P(DspVolume, MasterVolumeAndSpeakerApply) {
     EXPECT_EQ(left, right);
   }
   // Muted or not, the transfer has run to its end.
-  EXPECT_FALSE(platform::machine().soundBlaster.transferRunning());
+  EXPECT_FALSE(platform::machine().soundBlaster().transferRunning());
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, DspVolume,
@@ -176,11 +176,11 @@ TEST_F(DspTest, MaskedChannelStallsTheDspUntilUnmasked) {
   play(std::vector<uint8_t>(1000, 0xC0), 156);  // 0.1 s
   writePort(0x0A, 0x05);
   FrameCapture::runTo(now() + 200000);
-  EXPECT_TRUE(platform::machine().soundBlaster.transferRunning());
+  EXPECT_TRUE(platform::machine().soundBlaster().transferRunning());
   writePort(0x0A, 0x01);
   FrameCapture::runTo(now() + 200000);
-  EXPECT_FALSE(platform::machine().soundBlaster.transferRunning());
-  EXPECT_EQ(platform::machine().dma.nextPhysicalAddress(1), 0x40000u + 1000);
+  EXPECT_FALSE(platform::machine().soundBlaster().transferRunning());
+  EXPECT_EQ(platform::machine().dma().nextPhysicalAddress(1), 0x40000u + 1000);
 }
 
 TEST_F(DspTest, AbsentCardReadsFFAndFailsTheReset) {
@@ -204,7 +204,7 @@ TEST_F(DspTest, CardAtAnotherBasePort) {
   soundBlasterConfig.basePort = 0x240;
   soundBlasterConfig.dmaChannel = 1;
   EXPECT_EQ(resetDsp(), -1);
-  EXPECT_TRUE(platform::machine().soundBlaster.speakerOn());
+  EXPECT_TRUE(platform::machine().soundBlaster().speakerOn());
   soundBlasterConfig.basePort = 0x220;
   EXPECT_EQ(resetDsp(), 0);
 }

@@ -38,16 +38,16 @@ class SoundOutput : public MachineTest {
     platform::MachineConfig config;
     config.oplSynth = platform::defaultOplSynth();
     makeMachine(config);
-    platform::machine().mixer.addSink(&recorder);
+    platform::machine().mixer().addSink(&recorder);
   }
-  static int64_t now() { return platform::machine().clock.nowUs(); }
+  static int64_t now() { return platform::machine().clock().nowUs(); }
   static void runTo(int64_t us) {
-    platform::machine().clock.runUntil(us);
-    platform::machine().mixer.finishAt(us);
+    platform::machine().clock().runUntil(us);
+    platform::machine().mixer().finishAt(us);
   }
   static void runOnTo(int64_t us) {
-    platform::machine().clock.runUntil(us);
-    platform::machine().mixer.advanceTo(us);
+    platform::machine().clock().runUntil(us);
+    platform::machine().mixer().advanceTo(us);
   }
   FloatRecorder recorder;
 };
@@ -125,7 +125,7 @@ TEST_F(SoundOutput, ALowRateToneKeepsPitchAndLevelWithItsImagesFarBelow) {
   constexpr int kSamples = 6000;
   constexpr double kAmplitude = 100;  // of 128
   for (int i = 0; i < kSamples; ++i)
-    platform::machine().memory.write(
+    platform::machine().memory().write(
         0x40000 + i,
         static_cast<uint8_t>(128 +
                              std::lround(kAmplitude * std::sin(2 * M_PI * kToneHz * i / kRateHz))));
@@ -199,7 +199,7 @@ namespace {
 // rest: nothing held from before the stretch reaches it.
 TEST_F(SoundOutput, AListenerAfterADeafStretchHearsNothingStale) {
   constexpr int kSamples = 20000;  // about 0.9 s at tc 0xD3, 23 kHz
-  for (int i = 0; i < kSamples; ++i) platform::machine().memory.write(0x40000 + i, 0xF0);
+  for (int i = 0; i < kSamples; ++i) platform::machine().memory().write(0x40000 + i, 0xF0);
   for (const auto& [port, value] :
        std::vector<std::pair<uint16_t, uint8_t>>{{0x0A, 0x05},
                                                  {0x0C, 0},
@@ -222,18 +222,18 @@ TEST_F(SoundOutput, AListenerAfterADeafStretchHearsNothingStale) {
   // Heard for a while, then nobody listens while the held level plays on and ends.
   runOnTo(startUs + 300000);
   ASSERT_GT(peakOf(recorder.left, frameAt(startUs) + 4800, frameAt(startUs) + 9600), 0.1f);
-  platform::machine().mixer.removeSink(&recorder);
+  platform::machine().mixer().removeSink(&recorder);
   runOnTo(startUs + 3000000);
-  ASSERT_FALSE(platform::machine().soundBlaster.transferRunning());
+  ASSERT_FALSE(platform::machine().soundBlaster().transferRunning());
 
   FloatRecorder later;
-  platform::machine().mixer.addSink(&later);
+  platform::machine().mixer().addSink(&later);
   const int64_t heardFromUs = now();
   runTo(heardFromUs + 1000000);
   // A second's frames, every one of them silent.
   ASSERT_GE(later.left.size(), size_t(platform::kMixRateHz));
   EXPECT_EQ(peakOf(later.left, 0, int64_t(later.left.size())), 0.0f);
-  platform::machine().mixer.removeSink(&later);
+  platform::machine().mixer().removeSink(&later);
 }
 
 }  // namespace

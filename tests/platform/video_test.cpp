@@ -19,9 +19,9 @@ class VideoMemoryView : public DeviceTest {
   // even number, so the clock's carried half microsecond cannot change the figure.
   template <typename F>
   int64_t videoBytesOf(F&& call) {
-    const int64_t before = platform::machine().clock.nowUs();
+    const int64_t before = platform::machine().clock().nowUs();
     call();
-    return (platform::machine().clock.nowUs() - before) * platform::kVideoBytesPerUs;
+    return (platform::machine().clock().nowUs() - before) * platform::kVideoBytesPerUs;
   }
   static uint8_t at(int x, int y) { return vgaAdapter().videoMemory[y * 320 + x]; }
 };

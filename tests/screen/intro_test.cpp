@@ -28,13 +28,13 @@ constexpr int64_t kGiveUpUs = 20000000;
 std::string textRow(int r) {
   std::string s;
   for (int c = 0; c < platform::kTextColumns; ++c)
-    s += static_cast<char>(platform::machine().vga.cell(r - 1, c).character);
+    s += static_cast<char>(platform::machine().vga().cell(r - 1, c).character);
   return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
 uint8_t pixelAt(int x, int y) { return vgaAdapter().videoMemory[static_cast<size_t>(y * 320 + x)]; }
 
-void typeKey() { platform::machine().keyboard.press({28, false, 13}); }
+void typeKey() { platform::machine().keyboard().press({28, false, 13}); }
 
 // Looks at the screen between the program's platform calls: the row-3 counts while the text
 // screen shows, the report rows at one moment, and each new frame in the box.
@@ -50,12 +50,12 @@ class IntroWatch {
   std::function<void(size_t)> onFrame = [](size_t) {};
 
   void install() {
-    platform::machine().clock.addPeriodic(0, [this] { return look(); });
+    platform::machine().clock().addPeriodic(0, [this] { return look(); });
   }
 
  private:
   int64_t look() {
-    const int64_t now = platform::machine().clock.nowUs();
+    const int64_t now = platform::machine().clock().nowUs();
     if (currentScreenMode() == ScreenMode::Text80x25 && playbackStartUs < 0) {
       const std::string row3 = textRow(3);
       if (!row3.empty() && (counts.empty() || counts.back() != row3)) counts.push_back(row3);
@@ -89,7 +89,7 @@ class IntroTest : public MachineTest {
     musicEnabled = 1;
     watch.install();
     // A wait that never ends would hang the test: it ends the run instead.
-    platform::machine().clock.schedule(kGiveUpUs, [] {
+    platform::machine().clock().schedule(kGiveUpUs, [] {
       throw platform::RunEnded{platform::Ending::TimeLimit, 124, 0, ""};
     });
     try {
@@ -106,7 +106,7 @@ class IntroTest : public MachineTest {
     };
   }
   // The untrapped report waits for a key: one comes long after any playback failure.
-  static void typeKeyAt(int64_t us) { platform::machine().clock.schedule(us, typeKey); }
+  static void typeKeyAt(int64_t us) { platform::machine().clock().schedule(us, typeKey); }
 
   IntroWatch watch;
 };
@@ -119,7 +119,7 @@ std::vector<int> frameColours(std::initializer_list<int> numbers) {
 
 TEST_F(IntroTest, TwelveFramesAreCountedReportedAndPlayedInOrder) {
   writeIntroData(dir, 12);
-  const int32_t freeBytes = platform::machine().memory.freeBytes();
+  const int32_t freeBytes = platform::machine().memory().freeBytes();
   typeKeyAfterFrames(13);
   const Outcome outcome = runWatched();
   ASSERT_TRUE(outcome.returned);
@@ -192,7 +192,7 @@ TEST_F(IntroTest, AKeyWaitingAtPlaybackStartEndsItAfterTheFirstFrame) {
   EXPECT_EQ(pixelAt(79, 49), frameColour(1));
   EXPECT_EQ(readTypedKey(), "");
   // One frame: one clock step after playback began, and little more.
-  EXPECT_LT(platform::machine().clock.nowUs() - watch.playbackStartUs,
+  EXPECT_LT(platform::machine().clock().nowUs() - watch.playbackStartUs,
             2 * platform::Machine::tickTimeUs(1));
 }
 
@@ -398,7 +398,7 @@ TEST_F(IntroTest, MusicPlaysDuringPlaybackOnlyWithEveryFrameTakingAClockStep) {
     keyOns += reg == 0xB0 && (value & 0x20);
   EXPECT_GT(keyOns, 0);
   // Ten frames take at least ten clock steps.
-  EXPECT_GE(platform::machine().clock.nowUs() - watch.playbackStartUs,
+  EXPECT_GE(platform::machine().clock().nowUs() - watch.playbackStartUs,
             platform::Machine::tickTimeUs(9));
 }
 

@@ -29,7 +29,7 @@ class PicturesTest : public MachineTest {
     for (int i = 0; i < 64000; ++i)
       vga().videoMemory[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 7 + i / 320);
   }
-  static int64_t nowUs() { return platform::machine().clock.nowUs(); }
+  static int64_t nowUs() { return platform::machine().clock().nowUs(); }
 };
 
 TEST_F(PicturesTest, CapturedThreeByTwoBlockIsWidthBitsHeightThenRowsTopFirst) {

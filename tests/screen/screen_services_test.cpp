@@ -13,7 +13,7 @@ namespace {
 
 class ScreenServicesTest : public MachineTest {
  protected:
-  platform::Vga& vga() { return platform::machine().vga; }
+  platform::Vga& vga() { return platform::machine().vga(); }
   std::string row(int r) {
     std::string s;
     for (int c = 0; c < platform::kTextColumns; ++c)
@@ -164,7 +164,7 @@ TEST_F(ScreenServicesTest, GraphicsTextDrawsInItsEightByEightCell) {
 }
 
 TEST_F(ScreenServicesTest, RetraceWaitEndsAtTheNextRetraceStart) {
-  auto& clock = platform::machine().clock;
+  auto& clock = platform::machine().clock();
   clock.runUntil(1000);
   waitVerticalRetrace();
   const int64_t afterFirst = clock.nowUs();

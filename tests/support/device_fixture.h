@@ -13,7 +13,7 @@
 #include "support/run_blimz.h"
 
 // The machine's VGA, which the program itself reaches only through the platform calls.
-inline platform::Vga& vgaAdapter() { return platform::machine().vga; }
+inline platform::Vga& vgaAdapter() { return platform::machine().vga(); }
 
 namespace testing_support {
 
@@ -35,14 +35,14 @@ class DeviceTest : public ::testing::Test {
   void startTrace() {
     stopTrace();
     recorder_ = std::make_unique<PortRecorder>();
-    platform::machine().ports.setObserver(recorder_.get());
+    platform::machine().ports().setObserver(recorder_.get());
   }
   std::vector<std::string> traceLines() const {
     return recorder_ ? recorder_->lines() : std::vector<std::string>{};
   }
   void stopTrace() {
     if (!recorder_) return;
-    if (platform::machineExists()) platform::machine().ports.setObserver(nullptr);
+    if (platform::machineExists()) platform::machine().ports().setObserver(nullptr);
     recorder_.reset();
   }
 

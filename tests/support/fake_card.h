@@ -13,7 +13,7 @@ class FakeCard : public platform::PortDevice {
   static constexpr uint16_t kBase = 0x220;
   static constexpr int kNever = -1;
 
-  FakeCard() { platform::machine().ports.claim(kBase, kBase + 0xF, this); }
+  FakeCard() { platform::machine().ports().claim(kBase, kBase + 0xF, this); }
 
   int answerAfterStatusReads = 1;  // kNever: the status bit never sets
   uint8_t answer = 0xAA;

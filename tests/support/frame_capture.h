@@ -9,9 +9,9 @@ namespace testing_support {
 
 class FrameCapture : public platform::SoundSink {
  public:
-  FrameCapture() { platform::machine().mixer.addSink(this); }
+  FrameCapture() { platform::machine().mixer().addSink(this); }
   ~FrameCapture() override {
-    if (platform::machineExists()) platform::machine().mixer.removeSink(this);
+    if (platform::machineExists()) platform::machine().mixer().removeSink(this);
   }
   void takeFrames(const int16_t* frames, int count) override {
     for (int i = 0; i < count; ++i) {
@@ -22,8 +22,8 @@ class FrameCapture : public platform::SoundSink {
   // Runs the machine on to `us` of machine time and renders everything up to then.
   static void runTo(int64_t us) {
     auto& m = platform::machine();
-    m.clock.runUntil(us);
-    m.mixer.advanceTo(m.clock.nowUs());
+    m.clock().runUntil(us);
+    m.mixer().advanceTo(m.clock().nowUs());
   }
 
   std::vector<int16_t> left, right;

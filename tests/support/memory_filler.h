@@ -9,7 +9,7 @@ namespace testing_support {
 
 // After this the next block starts at `segment` (or above, if that is taken).
 inline void fillMemoryBelow(uint16_t segment) {
-  auto& memory = platform::machine().memory;
+  auto& memory = platform::machine().memory();
   for (;;) {
     const platform::MemoryBlock probe = memory.allocate(1);
     memory.release(probe);

@@ -30,8 +30,8 @@ void play(const std::string& song, int64_t untilUs) {
   musicEnabled = 1;
   loadInstrumentBank();
   loadSong(song);
-  while (platform::machine().clock.nowUs() < untilUs) musicTick();
-  platform::machine().mixer.finishAt(platform::machine().clock.nowUs());
+  while (platform::machine().clock().nowUs() < untilUs) musicTick();
+  platform::machine().mixer().finishAt(platform::machine().clock().nowUs());
 }
 
 // Takes "--opl NAME" or "--opl=NAME" out of the arguments; the default emulator without it.
@@ -80,7 +80,7 @@ int runRender(const Arguments& given) {
     platform::destroyMachine();
     throw std::runtime_error(reason);
   }
-  platform::machine().mixer.addSink(&capture);
+  platform::machine().mixer().addSink(&capture);
   int status = 0;
   try {
     createSharedTables();
@@ -90,7 +90,7 @@ int runRender(const Arguments& given) {
                  failure.code, errorMessage(failure.code));
     status = 1;
   }
-  platform::machine().mixer.removeSink(&capture);
+  platform::machine().mixer().removeSink(&capture);
   platform::destroyMachine();
   const bool written = capture.finish();
   // A song that stops with an error leaves no half file behind.
