@@ -26,10 +26,13 @@ namespace {
 constexpr int64_t kMachineUs = bench::kScreenMachineUs;
 
 // A fresh machine with the program's tables as the start-up screen leaves them (no digital
-// sound), running one screen until the machine time is up.
+// sound), running one screen until the machine time is up. The figures are over all the
+// iterations together, as one short run is at the mercy of a single page fault or preemption.
 template <typename Screen>
 void runScreen(benchmark::State& state, platform::Pacing pacing, Screen screen) {
   const bench::GameDir game;
+  double wall = 0, cpu = 0;
+  int64_t runs = 0;
   for (auto _ : state) {
     bench::menuMachine(game, pacing);
     const double cpu0 = cpuSeconds();
@@ -38,16 +41,18 @@ void runScreen(benchmark::State& state, platform::Pacing pacing, Screen screen) 
       screen();
     } catch (const platform::RunEnded&) {
     }
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (pacing == platform::Pacing::Fast) {
-      state.counters["machine_s_per_wall_s"] = kMachineUs / 1e6 / wall;
-      // On a loaded host the wall figure wanders; the CPU figure is the program's own cost.
-      state.counters["machine_s_per_cpu_s"] = kMachineUs / 1e6 / (cpuSeconds() - cpu0);
-    } else {
-      state.counters["cpu_s_per_wall_s"] = (cpuSeconds() - cpu0) / wall;
-    }
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpu += cpuSeconds() - cpu0;
+    ++runs;
     platform::destroyMachine();
+  }
+  const double machineSeconds = double(runs) * kMachineUs / 1e6;
+  if (pacing == platform::Pacing::Fast) {
+    state.counters["machine_s_per_wall_s"] = machineSeconds / wall;
+    // On a loaded host the wall figure wanders; the CPU figure is the program's own cost.
+    state.counters["machine_s_per_cpu_s"] = machineSeconds / cpu;
+  } else {
+    state.counters["cpu_s_per_wall_s"] = cpu / wall;
   }
 }
 
@@ -64,9 +69,9 @@ void NameEntryRealtime(benchmark::State& state) {
   runScreen(state, platform::Pacing::Realtime, [] { enterName(); });
 }
 
-BENCHMARK(MainMenuFast)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(MainMenuFast)->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(MainMenuRealtime)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(NameEntryFast)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(NameEntryFast)->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(NameEntryRealtime)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
