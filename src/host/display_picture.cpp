@@ -1,6 +1,7 @@
 // Converting the VGA state into pixels, row by row, through the palette look-up.
 #include "host/display_picture.h"
 
+#include <array>
 #include <cstring>
 
 namespace host {
@@ -12,6 +13,70 @@ constexpr int kTextWidth = platform::kTextColumns * kCellWidth;
 constexpr int kTextHeight = platform::kTextRows * kCellHeight;
 constexpr int kBlankWidth = 640;
 constexpr int kBlankHeight = 480;
+
+// Four and eight pixels as one vector (GCC and Clang), so a row is written a vector per store:
+// the stores, not the arithmetic, are what a whole changed frame costs.
+using Pixels4 = uint32_t __attribute__((vector_size(16)));
+using Pixels8 = uint32_t __attribute__((vector_size(32)));
+
+// x86-64 hosts with AVX2 store a glyph row's eight pixels at once; the others in two halves.
+#if defined(__x86_64__)
+#define BLIMZ_WITH_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
+#else
+#define BLIMZ_WITH_AVX2_CLONE
+#endif
+
+// A glyph row's eight pixels as masks, all ones where the pixel is ink: a cell's pixels are then
+// background ^ (ink & mask).
+constexpr auto kGlyphMasks = [] {
+  std::array<std::array<uint32_t, 8>, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits)
+    for (int x = 0; x < 8; ++x) masks[bits][x] = (bits & (0x80 >> x)) ? ~0u : 0u;
+  return masks;
+}();
+
+void convertRow(const uint8_t* source, const PaletteLookup& palette, uint32_t* out) {
+  static_assert(platform::kScreenWidth % 4 == 0);
+  for (int x = 0; x < platform::kScreenWidth; x += 4) {
+    const Pixels4 pixels = {palette[source[x]], palette[source[x + 1]], palette[source[x + 2]],
+                            palette[source[x + 3]]};
+    std::memcpy(out + x, &pixels, sizeof pixels);
+  }
+}
+
+void drawCell(platform::TextCell cell, const PaletteLookup& palette, uint32_t* out) {
+  const uint32_t bg = palette[(cell.attribute >> 4) & 0x07];
+  const uint32_t ink = palette[cell.attribute & 0x0F] ^ bg;
+  // The line-drawing characters continue into the ninth column.
+  const uint32_t ninthInk = cell.character >= 0xC0 && cell.character <= 0xDF ? ink : 0;
+  const Pixels8 bgs = bg - Pixels8{}, inks = ink - Pixels8{};
+  const uint8_t* glyph = platform::kRomFont8x16[cell.character];
+  for (int y = 0; y < kCellHeight; ++y, out += kTextWidth) {
+    Pixels8 masks;
+    std::memcpy(&masks, kGlyphMasks[glyph[y]].data(), sizeof masks);
+    const Pixels8 pixels = bgs ^ (inks & masks);
+    std::memcpy(out, &pixels, sizeof pixels);
+    out[8] = bg ^ (ninthInk & (0u - (glyph[y] & 1u)));
+  }
+}
+
+// Draws the cells of one text row that differ from `last` (all of them when `all`) and copies
+// them there; true when any was drawn. `out` is the row's first picture row.
+BLIMZ_WITH_AVX2_CLONE bool drawChangedCells(const platform::TextCell* cells,
+                                            platform::TextCell* last, bool all,
+                                            const PaletteLookup& palette, uint32_t* out) {
+  bool any = false;
+  for (int column = 0; column < platform::kTextColumns; ++column) {
+    const platform::TextCell cell = cells[column];
+    if (!all && cell.character == last[column].character &&
+        cell.attribute == last[column].attribute)
+      continue;
+    any = true;
+    last[column] = cell;
+    drawCell(cell, palette, out + column * kCellWidth);
+  }
+  return any;
+}
 
 }  // namespace
 
@@ -58,12 +123,12 @@ bool FrameConverter::updateGraphics(const VgaPicture& vga, bool all) {
     if (!changed) continue;
     any = true;
     std::memcpy(last, source, kWidth);
-    uint32_t* out = &image_.xrgb[static_cast<size_t>(y) * kWidth];
-    for (int x = 0; x < kWidth; ++x) out[x] = palette_[source[x]];
+    convertRow(source, palette_, &image_.xrgb[static_cast<size_t>(y) * kWidth]);
   }
   return any;
 }
 
+// Only the cells that changed are drawn; their text rows are flagged whole.
 bool FrameConverter::updateText(const VgaPicture& vga, bool all) {
   if (all) {
     resize(kTextWidth, kTextHeight);
@@ -71,34 +136,13 @@ bool FrameConverter::updateText(const VgaPicture& vga, bool all) {
   }
   bool any = false;
   for (int row = 0; row < platform::kTextRows; ++row) {
-    const platform::TextCell* source = &vga.text[row * platform::kTextColumns];
-    platform::TextCell* last = &lastText_[row * platform::kTextColumns];
-    const bool changed =
-        all || std::memcmp(source, last, sizeof(platform::TextCell) * platform::kTextColumns) != 0;
+    const bool changed = drawChangedCells(
+        &vga.text[row * platform::kTextColumns], &lastText_[row * platform::kTextColumns], all,
+        palette_, &image_.xrgb[static_cast<size_t>(row * kCellHeight) * kTextWidth]);
     std::fill_n(changedRows_.begin() + row * kCellHeight, kCellHeight, changed);
-    if (!changed) continue;
-    any = true;
-    std::memcpy(last, source, sizeof(platform::TextCell) * platform::kTextColumns);
-    drawTextRow(vga, row);
+    any = any || changed;
   }
   return any;
-}
-
-void FrameConverter::drawTextRow(const VgaPicture& vga, int textRow) {
-  for (int column = 0; column < platform::kTextColumns; ++column) {
-    const platform::TextCell& cell = vga.text[textRow * platform::kTextColumns + column];
-    const uint32_t fg = palette_[cell.attribute & 0x0F];
-    const uint32_t bg = palette_[(cell.attribute >> 4) & 0x07];
-    // The line-drawing characters continue into the ninth column.
-    const bool lineDrawing = cell.character >= 0xC0 && cell.character <= 0xDF;
-    for (int y = 0; y < kCellHeight; ++y) {
-      const uint8_t bits = platform::kRomFont8x16[cell.character][y];
-      uint32_t* out = &image_.xrgb[static_cast<size_t>(textRow * kCellHeight + y) * kTextWidth +
-                                   column * kCellWidth];
-      for (int x = 0; x < 8; ++x) out[x] = (bits & (0x80 >> x)) ? fg : bg;
-      out[8] = lineDrawing && (bits & 1) ? fg : bg;
-    }
-  }
 }
 
 Picture pictureOf(const FrameImage& image) {

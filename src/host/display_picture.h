@@ -1,6 +1,6 @@
 // The picture the display shows: text mode in 9x16 cells (720x400), mode 13h at 320x200, the
-// 640x480 mode blank. The window keeps it as 32-bit XRGB pixels and converts only the rows that
-// changed since the last frame; screenshots take it as 8-bit RGB.
+// 640x480 mode blank. The window keeps it as 32-bit XRGB pixels and converts only the rows (in
+// text mode the cells) that changed since the last frame; screenshots take it as 8-bit RGB.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -39,7 +39,6 @@ class FrameConverter {
   void resize(int width, int height);
   bool updateGraphics(const VgaPicture& vga, bool all);
   bool updateText(const VgaPicture& vga, bool all);
-  void drawTextRow(const VgaPicture& vga, int textRow);
 
   FrameImage image_;
   std::vector<uint8_t> changedRows_;

@@ -64,6 +64,75 @@ TEST(FrameConverter, TextRowsChangeSixteenPixelRowsAtATime) {
   EXPECT_TRUE(yellow);
 }
 
+// The text screen is redrawn cell by cell: after each edit the kept picture is what a fresh
+// conversion of the same screen gives, and exactly the edited text rows are flagged.
+TEST(FrameConverter, EditedCellsLookAsIfConvertedAfresh) {
+  struct Edit {
+    int row, column;
+    platform::TextCell cell;
+  };
+  const Edit edits[] = {
+      {3, 40, {'A', 0x1E}},   // a character mid-row
+      {3, 40, {'A', 0x1C}},   // only its foreground
+      {3, 40, {'A', 0x4C}},   // only its background
+      {3, 41, {'B', 0x4C}},   // its neighbour, which shares no pixel with it
+      {0, 79, {0xC4, 0x0F}},  // a line-drawing character in the last column, ninth column and all
+      {24, 0, {0xDB, 0x70}},  // the first cell of the last row
+      {3, 40, {' ', 0x07}},   // back to a blank
+  };
+  platform::Vga vga;
+  for (int row = 0; row < platform::kTextRows; ++row)
+    for (int column = 0; column < platform::kTextColumns; ++column)
+      vga.cell(row, column) = {uint8_t(row * 7 + column), uint8_t(row * 16 + column % 16)};
+  host::FrameConverter converter;
+  converter.update(shown(vga));
+  for (const Edit& edit : edits) {
+    vga.cell(edit.row, edit.column) = edit.cell;
+    ASSERT_TRUE(converter.update(shown(vga)));
+    host::FrameConverter fresh;
+    fresh.update(shown(vga));
+    EXPECT_EQ(converter.image().xrgb, fresh.image().xrgb)
+        << "cell " << edit.row << "," << edit.column;
+    EXPECT_EQ(changedCount(converter), 16);
+    EXPECT_TRUE(converter.changedRows()[edit.row * 16]);
+  }
+  EXPECT_FALSE(converter.update(shown(vga)));
+}
+
+// Every character in every attribute against the font, bit by bit: ink in the foreground, the
+// rest in the background (its top bit, blink, is not shown), and the ninth column continuing the
+// eighth for the line-drawing characters 0xC0..0xDF alone.
+TEST(FrameConverter, EveryCharacterInEveryAttribute) {
+  constexpr int kCells = platform::kTextColumns * platform::kTextRows;
+  platform::Vga vga;
+  for (int first = 0; first < 256 * 256; first += kCells) {
+    for (int i = 0; i < kCells; ++i) {
+      const int n = (first + i) % (256 * 256);
+      vga.cell(i / platform::kTextColumns, i % platform::kTextColumns) = {uint8_t(n),
+                                                                          uint8_t(n >> 8)};
+    }
+    host::FrameConverter converter;
+    converter.update(shown(vga));
+    for (int i = 0; i < kCells; ++i) {
+      const platform::TextCell cell =
+          vga.cell(i / platform::kTextColumns, i % platform::kTextColumns);
+      const uint32_t fg = host::xrgbOf(vga.dac[cell.attribute & 15]),
+                     bg = host::xrgbOf(vga.dac[(cell.attribute >> 4) & 7]);
+      const bool lineDrawing = cell.character >= 0xC0 && cell.character <= 0xDF;
+      const int left = (i % platform::kTextColumns) * 9, top = (i / platform::kTextColumns) * 16;
+      for (int y = 0; y < 16; ++y) {
+        const uint8_t bits = platform::kRomFont8x16[cell.character][y];
+        for (int x = 0; x < 9; ++x) {
+          const bool ink = x < 8 ? (bits >> (7 - x)) & 1 : lineDrawing && (bits & 1);
+          ASSERT_EQ(converter.image().row(top + y)[left + x], ink ? fg : bg)
+              << "character " << int(cell.character) << " attribute " << int(cell.attribute)
+              << " pixel " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 TEST(FrameConverter, ModeSwitchConvertsTheWholePicture) {
   platform::Vga vga;
   host::FrameConverter converter;
