@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <sstream>
 #include <thread>
 
 #include "host/end_report.h"
@@ -153,6 +154,36 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalEnding,
                                            SignalCase{"terminate", SIGTERM, 143},
                                            SignalCase{"hangUp", SIGHUP, 129}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Without a sound device a window run says so in one plain line of its own; the sound
+// library's complaints (ALSA writes a screenful when there is no card) stay out of sight.
+class NoSoundDevice : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NoSoundDevice, IsOnePlainLineAndNoLibraryNoise) {
+  const std::string driver = GetParam();
+  if (driver == "alsa" && std::filesystem::exists("/dev/snd"))
+    GTEST_SKIP() << "this machine has a sound card, so ALSA may open one";
+  TempDir game;  // empty: the run ends on the error trap at once
+  const BlimzRun run = runBlimzWindowed(
+      game.path(), {"--exit-wait", "0"},
+      {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", driver}, {"DISPLAY", ""}});
+  EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+  EXPECT_EQ(run.dump["ending"]["how"], "trap");
+  std::istringstream lines(run.stderrText);
+  int soundLines = 0;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line.rfind("blimz: ", 0), 0u) << "not ours: " << line;
+    if (line.rfind("blimz: no sound device (", 0) != 0) continue;
+    ++soundLines;
+    EXPECT_NE(line.find("the game runs without sound"), std::string::npos) << line;
+  }
+  EXPECT_EQ(soundLines, 1) << run.stderrText;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, NoSoundDevice, ::testing::Values("no-such-driver", "alsa"),
+                         [](const auto& info) {
+                           return std::string(info.param) == "alsa" ? "alsa" : "unknownDriver";
+                         });
 
 TEST(IncompleteOutput, AnOutputThatCannotBeWrittenIs74WithAReason) {
   TempDir game;

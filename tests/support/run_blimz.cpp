@@ -48,14 +48,18 @@ std::string readFile(const std::filesystem::path& path) {
   return s.str();
 }
 
-BlimzRun runBlimz(const std::filesystem::path& gameDir, const std::vector<std::string>& extraArgs,
-                  const std::string& script, const std::map<std::string, std::string>& env) {
+namespace {
+
+BlimzRun runWith(bool headless, const std::filesystem::path& gameDir,
+                 const std::vector<std::string>& extraArgs, const std::string& script,
+                 const std::map<std::string, std::string>& env) {
   TempDir work;
   const auto dumpPath = work.path() / "dump.json";
   const auto errPath = work.path() / "stderr.txt";
   const auto outPath = work.path() / "stdout.txt";
-  std::vector<std::string> args = {BLIMZ_BINARY,     "--headless",   "--game-dir",
-                                   gameDir.string(), "--dump-state", dumpPath.string()};
+  std::vector<std::string> args = {BLIMZ_BINARY, "--game-dir", gameDir.string(), "--dump-state",
+                                   dumpPath.string()};
+  if (headless) args.insert(args.begin() + 1, "--headless");
   if (!script.empty())
     args.insert(args.end(), {"--script", work.write("script.txt", script).string()});
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
@@ -104,6 +108,19 @@ BlimzRun runBlimz(const std::filesystem::path& gameDir, const std::vector<std::s
   const std::string dumpText = readFile(dumpPath);
   if (!dumpText.empty()) run.dump = nlohmann::json::parse(dumpText, nullptr, false);
   return run;
+}
+
+}  // namespace
+
+BlimzRun runBlimz(const std::filesystem::path& gameDir, const std::vector<std::string>& extraArgs,
+                  const std::string& script, const std::map<std::string, std::string>& env) {
+  return runWith(true, gameDir, extraArgs, script, env);
+}
+
+BlimzRun runBlimzWindowed(const std::filesystem::path& gameDir,
+                          const std::vector<std::string>& extraArgs,
+                          const std::map<std::string, std::string>& env) {
+  return runWith(false, gameDir, extraArgs, "", env);
 }
 
 std::string screenRow(const nlohmann::json& dump, int row) {

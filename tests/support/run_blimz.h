@@ -36,6 +36,12 @@ BlimzRun runBlimz(const std::filesystem::path& gameDir, const std::vector<std::s
                   const std::string& script = "",
                   const std::map<std::string, std::string>& env = {});
 
+// The same run without --headless, so in a window: the environment names the video driver
+// (SDL_VIDEODRIVER=dummy needs no display) and the audio driver.
+BlimzRun runBlimzWindowed(const std::filesystem::path& gameDir,
+                          const std::vector<std::string>& extraArgs,
+                          const std::map<std::string, std::string>& env);
+
 // Row `row` (1-based) of the dumped text screen, as UTF-8.
 std::string screenRow(const nlohmann::json& dump, int row);
 // Attribute byte of (row, column), both 1-based, of the dumped text screen.
