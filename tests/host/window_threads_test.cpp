@@ -7,23 +7,39 @@
 
 #include <atomic>
 #include <chrono>
+#include <ostream>
 #include <thread>
 #include <vector>
 
+#include "driver/program_driver.h"
 #include "host/key_input.h"
 #include "host/machine_link.h"
+#include "host/script_recorder.h"
+#include "host/state_dump.h"
+#include "keyboard/keyboard_module.h"
+#include "platform/ending.h"
 #include "platform/machine.h"
+#include "screens/front_end_game.h"
+#include "support/image_files.h"
 #include "support/run_blimz.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int64_t kRunUs = 4'000'000;
+// A minute of realtime pacing: long enough that a drift of 0.1% (60 ms) would show.
+constexpr int64_t kRunUs = 60'000'000;
+
+// The host moment that matches machine time 0 (the machine's clock keeps it to the microsecond).
+Clock::time_point hostMomentOfZero(const platform::MachineClock& clock) {
+  const Clock::time_point now = Clock::now();
+  return now - std::chrono::microseconds(clock.machineTimeAt(now));
+}
 
 struct DisplayCase {
   const char* name;
   double refreshHz;
 };
+void PrintTo(const DisplayCase& c, std::ostream* out) { *out << c.name; }
 
 class PresenterDouble : public ::testing::TestWithParam<DisplayCase> {};
 
@@ -40,6 +56,7 @@ TEST_P(PresenterDouble, ShowsTheNewestPictureAndNeverHoldsTheMachineUp) {
   host::MachineLink link(pictures, input, keys, dir.path(), [&] { ++published; });
   m.setHostLink(&link);
   m.clock().setHostWaiter(&link);
+  const Clock::time_point hostZero = hostMomentOfZero(m.clock());
 
   std::atomic<bool> ended{false};
   Clock::time_point machineEnd;
@@ -50,8 +67,11 @@ TEST_P(PresenterDouble, ShowsTheNewestPictureAndNeverHoldsTheMachineUp) {
   });
 
   // The display: at each simulated vblank, present the newest picture if there is a new one.
+  // Its vblanks lie half a retrace after the machine's, so that a display of the machine's own
+  // rate does not race it for every picture.
   const auto frame = std::chrono::duration<double>(1.0 / GetParam().refreshHz);
-  const Clock::time_point start = Clock::now();
+  const Clock::time_point start =
+      hostZero + std::chrono::microseconds(platform::Vga::refreshStartUs(1) / 2);
   std::vector<uint64_t> shown;
   bool olderShown = false, repeatedWhileNewer = false;
   for (int k = 1; !ended; ++k) {
@@ -73,9 +93,13 @@ TEST_P(PresenterDouble, ShowsTheNewestPictureAndNeverHoldsTheMachineUp) {
   // display (the machine ends at its last moment as soon as the host reaches it).
   const int64_t lagUs = m.clock().machineTimeAt(machineEnd) - kRunUs;
   EXPECT_LE(std::abs(lagUs), kRunUs / 1000) << GetParam().name;
+  // The same on the host's clock as it was at the start, which a machine that fell far behind
+  // would have moved: the minute of 70.086 Hz retraces took a minute of host time, within 0.1%.
+  const double hostSeconds = std::chrono::duration<double>(machineEnd - hostZero).count();
+  EXPECT_NEAR(hostSeconds, kRunUs / 1e6, kRunUs / 1e9) << GetParam().name;
   EXPECT_EQ(published.load(), static_cast<uint64_t>(platform::Vga::refreshAt(kRunUs - 1) + 1));
-  // A display slower than 70 Hz shows its own rate of them, a faster one each picture (at
-  // 70 Hz the two clocks beat, and a host's sleep wanders, so a few are passed over).
+  // A display slower than 70 Hz shows its own rate of them, a faster one each picture (a
+  // host's sleep wanders, so at 70 Hz a few may be passed over).
   const double expected = std::min(GetParam().refreshHz, 70.086) * kRunUs / 1e6;
   EXPECT_NEAR(double(shown.size()), expected, expected * 0.1) << GetParam().name;
   platform::destroyMachine();
@@ -127,6 +151,74 @@ TEST(WindowKeys, DeliveredAtTheirOwnMachineTime) {
   EXPECT_LT(deliveredUs[1], platform::Vga::refreshStartUs(13));
   EXPECT_GE(deliveredUs[2], platform::Vga::refreshStartUs(14));
   EXPECT_LT(deliveredUs[2], platform::Vga::refreshStartUs(14) + 2000);
+  platform::destroyMachine();
+}
+
+// The same as the program and the player's recording see it: with the keyboard component
+// installed, a Space held for 3 ms in the middle of a refresh is in the state dump's key table
+// from its own machine time to its release (the next retrace start never sees it), and the
+// recorded script names those times to the microsecond, so a replay presses it there too.
+TEST(WindowKeys, StampedBetweenRetracesReachTheKeyTableAndTheRecordingAtTheirOwnTime) {
+  const testing_support::TempDir dir;
+  dir.write("data/keyb.prg", testing_support::imageFileBytes(std::string(500, '\0')));
+  platform::MachineConfig config;
+  config.gameDir = dir.path();
+  config.pacing = platform::Pacing::Realtime;
+  auto& m = platform::createMachine(config);
+  createSharedTables();
+  installKeyboardModule();
+  host::PictureExchange pictures;
+  host::InputMailbox input;
+  host::KeyInput keys;
+  host::MachineLink link(pictures, input, keys, dir.path(), nullptr);
+  m.setHostLink(&link);
+  m.clock().setHostWaiter(&link);
+  host::ScriptRecorder recorder;
+  const std::string recorded = (dir.path() / "recorded.txt").string();
+  ASSERT_EQ(recorder.open(recorded, ""), "");
+  keys.setListener([&](const host::KeyInfo& key, bool pressed, char) {
+    recorder.record(m.clock().nowUs(), std::string(pressed ? "press " : "release ") + key.name);
+  });
+
+  // Stamped as the window stamps them, for host moments a good while ahead of the machine.
+  const Clock::time_point hostZero = hostMomentOfZero(m.clock());
+  const int64_t pressUs = platform::Vga::refreshStartUs(30) + 5123, releaseUs = pressUs + 3000;
+  const host::KeyInfo* space = host::keyByName("Space");
+  ASSERT_NE(space, nullptr);
+  input.post(
+      {host::HostInput::Kind::Key, space, true, hostZero + std::chrono::microseconds(pressUs)});
+  input.post(
+      {host::HostInput::Kind::Key, space, false, hostZero + std::chrono::microseconds(releaseUs)});
+  struct Moment {
+    int64_t atUs;
+    int held;
+  };
+  const std::vector<Moment> moments = {{pressUs - 1, 0},
+                                       {pressUs + 1, 1},
+                                       {releaseUs - 1, 1},
+                                       {releaseUs + 1, 0},
+                                       {platform::Vga::refreshStartUs(31) + 1, 0}};
+  for (size_t i = 0; i < moments.size(); ++i) {
+    m.clock().schedule(moments[i].atUs, [&dir, i] {
+      host::writeStateDump((dir.path() / ("at" + std::to_string(i) + ".json")).string(),
+                           platform::RunEnded{platform::Ending::Running, 0, 0, {}});
+    });
+  }
+  m.clock().runUntil(platform::Vga::refreshStartUs(32));
+  ASSERT_TRUE(recorder.finish());
+
+  for (size_t i = 0; i < moments.size(); ++i) {
+    const nlohmann::json dump =
+        testing_support::readDump((dir.path() / ("at" + std::to_string(i) + ".json")).string());
+    EXPECT_EQ(dump["keyTable"][space->makeCode], moments[i].held) << "at " << moments[i].atUs;
+  }
+  const std::string text = testing_support::readFile(recorded);
+  EXPECT_NE(text.find("\n" + host::ScriptRecorder::timeText(pressUs) + " press Space\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\n" + host::ScriptRecorder::timeText(releaseUs) + " release Space\n"),
+            std::string::npos)
+      << text;
   platform::destroyMachine();
 }
 
