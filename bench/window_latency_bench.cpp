@@ -1,6 +1,12 @@
-// Latency of the windowed run, through SDL's event queue on its dummy video and audio drivers:
-// the window runs its event loop on this thread, the machine plays the main menu on its own
-// thread in realtime pacing, and a third thread pushes a key press every half second.
+// Latency of the windowed run, through SDL's event queue (on its dummy video and audio drivers
+// unless SDL_VIDEODRIVER and SDL_AUDIODRIVER say otherwise): the machine plays the main menu in
+// realtime pacing while a typist thread pushes a key press every half second.
+//   WindowLatency:             the machine on its own thread; this one runs the window's event
+//                              loop and presents the newest picture (vsync on).
+//   WindowLatencySingleThread: the design before that, made of the same parts: one thread, and
+//                              at each retrace start the window takes SDL's events, their keys
+//                              reach the keyboard at once, then the picture is converted and
+//                              presented (vsync off).
 // Reported as medians and 95th percentiles, in ms:
 //   key_*:      key event pushed -> the keyboard component's KeyTable write
 //   shown_*:    KeyTable write -> the first picture presented after it
@@ -12,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -26,13 +33,12 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int64_t kMachineUs = 10'000'000;
 constexpr auto kKeyEvery = std::chrono::milliseconds(500);
 constexpr auto kKeyHeld = std::chrono::milliseconds(80);
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-void report(benchmark::State& state, const char* name, std::vector<double> values) {
+void reportFigures(benchmark::State& state, const char* name, std::vector<double> values) {
   if (values.empty()) return;
   std::sort(values.begin(), values.end());
   state.counters[std::string(name) + "_median_ms"] = values[values.size() / 2];
@@ -47,14 +53,105 @@ void pushKey(SDL_Scancode scancode, bool pressed) {
   SDL_PushEvent(&event);
 }
 
-void WindowLatency(benchmark::State& state) {
-  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+// What the measurements need, written from the machine's, the window's and the typist's threads.
+class Timeline {
+ public:
+  // A picture was published at a retrace start (its number counts them).
+  void retraceStarted() {
+    const uint64_t n = ++newest_;
+    if (n < retraces_.size()) retraces_[n] = Clock::now();
+  }
+  void keyPushed() {
+    const std::lock_guard<std::mutex> hold(lock_);
+    pushed_.push_back(Clock::now());
+  }
+  void keyWritten() {
+    const std::lock_guard<std::mutex> hold(lock_);
+    written_.push_back(Clock::now());
+    numberAtWrite_.push_back(newest_);
+  }
+  // On the presenting thread.
+  void presented(uint64_t number, const host::SdlAudio* audio) {
+    const Clock::time_point now = Clock::now();
+    if (number < retraces_.size()) presentMs_.push_back(ms(now - retraces_[number]));
+    if (audio) audioMs_.push_back(audio->queuedMs());
+    const std::lock_guard<std::mutex> hold(lock_);
+    while (nextWrite_ < written_.size() && number > numberAtWrite_[nextWrite_])
+      shownMs_.push_back(ms(now - written_[nextWrite_++]));
+  }
+  void report(benchmark::State& state) const {
+    std::vector<double> keyMs;
+    for (size_t i = 0; i < std::min(pushed_.size(), written_.size()); ++i)
+      keyMs.push_back(ms(written_[i] - pushed_[i]));
+    reportFigures(state, "key", keyMs);
+    reportFigures(state, "shown", shownMs_);
+    reportFigures(state, "present", presentMs_);
+    reportFigures(state, "audio", audioMs_);
+  }
+
+ private:
+  std::mutex lock_;  // guards the key records
+  std::vector<Clock::time_point> pushed_, written_;
+  std::vector<uint64_t> numberAtWrite_;
+  std::vector<Clock::time_point> retraces_ =
+      std::vector<Clock::time_point>(2 * bench::kScreenMachineUs / 14000 + 8);
+  std::atomic<uint64_t> newest_{0};
+  std::vector<double> presentMs_, shownMs_, audioMs_;
+  size_t nextWrite_ = 0;
+};
+
+// The single-threaded design's retrace start: SDL's events first, their keys to the keyboard
+// at once, then the picture converted and presented, all on the machine's thread.
+class SingleThreadLink : public platform::HostLink {
+ public:
+  SingleThreadLink(host::SdlWindow& window, host::PictureExchange& pictures,
+                   host::InputMailbox& input, host::KeyInput& keys, Timeline& timeline)
+      : window_(window), pictures_(pictures), input_(input), keys_(keys), timeline_(timeline) {}
+
+  void retraceStarted() override {
+    timeline_.retraceStarted();
+    window_.pumpEvents();
+    input_.takeAll(taken_);
+    for (const host::HostInput& in : taken_) {
+      if (in.kind != host::HostInput::Kind::Key) continue;
+      if (in.pressed) {
+        keys_.press(*in.key);
+      } else {
+        keys_.release(*in.key);
+      }
+    }
+    host::copyPicture(platform::machine().vga(), pictures_.back());
+    pictures_.back().number = ++published_;
+    pictures_.publish();
+    window_.presentNewest();
+  }
+
+ private:
+  host::SdlWindow& window_;
+  host::PictureExchange& pictures_;
+  host::InputMailbox& input_;
+  host::KeyInput& keys_;
+  Timeline& timeline_;
+  std::vector<host::HostInput> taken_;
+  uint64_t published_ = 0;
+};
+
+void runMenu() {
+  try {
+    runMainMenu();
+  } catch (const platform::RunEnded&) {
+  }
+}
+
+void measureLatency(benchmark::State& state, bool machineThread) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
   const bench::GameDir game;
   for (auto _ : state) {
     auto& m = bench::menuMachine(game, platform::Pacing::Realtime);
     host::HostOptions options;
     options.scale = 2;
+    options.vsync = machineThread;
     host::PictureExchange pictures;
     host::InputMailbox input;
     host::KeyInput keys;
@@ -63,76 +160,63 @@ void WindowLatency(benchmark::State& state) {
       state.SkipWithError("no window");
       break;
     }
-    std::mutex lock;  // guards the records below, written from three threads
-    std::vector<Clock::time_point> pushed, written, published(2 * kMachineUs / 14000 + 8);
-    std::vector<uint64_t> numberAtWrite;
-    std::atomic<uint64_t> newest{0};
-    host::MachineLink link(pictures, input, keys, game.path(), [&] {
-      const uint64_t n = ++newest;
-      if (n < published.size()) published[n] = Clock::now();
-      window.notifyPicture();
-    });
+    Timeline timeline;
     keys.setListener([&](const host::KeyInfo&, bool pressed, char) {
-      if (!pressed) return;
-      const std::lock_guard<std::mutex> hold(lock);
-      written.push_back(Clock::now());
-      numberAtWrite.push_back(newest);
+      if (pressed) timeline.keyWritten();
     });
     host::SdlAudio audio;
     const bool sound = audio.open().empty();
     if (sound) m.mixer().addSink(&audio);
-    m.setHostLink(&link);
-    m.clock().setHostWaiter(&link);
-    std::vector<double> presentMs, shownMs, audioMs;
-    size_t nextWrite = 0;
-    window.setPresentListener([&](uint64_t number) {
-      const Clock::time_point now = Clock::now();
-      if (number < published.size()) presentMs.push_back(ms(now - published[number]));
-      if (sound) audioMs.push_back(audio.queuedMs());
-      const std::lock_guard<std::mutex> hold(lock);
-      while (nextWrite < written.size() && number > numberAtWrite[nextWrite])
-        shownMs.push_back(ms(now - written[nextWrite++]));
+    window.setPresentListener(
+        [&](uint64_t number) { timeline.presented(number, sound ? &audio : nullptr); });
+    host::MachineLink threadLink(pictures, input, keys, game.path(), [&] {
+      timeline.retraceStarted();
+      window.notifyPicture();
     });
+    SingleThreadLink singleLink(window, pictures, input, keys, timeline);
+    if (machineThread) {
+      m.setHostLink(&threadLink);
+      m.clock().setHostWaiter(&threadLink);
+    } else {
+      m.setHostLink(&singleLink);
+    }
 
     std::atomic<bool> ended{false};
-    std::thread machineThread([&] {
-      try {
-        runMainMenu();
-      } catch (const platform::RunEnded&) {
-      }
-      ended = true;
-      window.notifyEnded();
-    });
     std::thread typist([&] {
       Clock::time_point next = Clock::now() + std::chrono::seconds(1);
       while (!ended) {
         std::this_thread::sleep_until(next);
         if (ended) break;
-        {
-          const std::lock_guard<std::mutex> hold(lock);
-          pushed.push_back(Clock::now());
-        }
+        timeline.keyPushed();
         pushKey(SDL_SCANCODE_DOWN, true);
         std::this_thread::sleep_for(kKeyHeld);
         pushKey(SDL_SCANCODE_DOWN, false);
         next += kKeyEvery;
       }
     });
-    window.showUntilEnded();
-    machineThread.join();
+    if (machineThread) {
+      std::thread machine([&] {
+        runMenu();
+        ended = true;
+        window.notifyEnded();
+      });
+      window.showUntilEnded();
+      machine.join();
+    } else {
+      runMenu();
+      ended = true;
+    }
     typist.join();
     if (sound) m.mixer().removeSink(&audio);
-    std::vector<double> keyMs;
-    for (size_t i = 0; i < std::min(pushed.size(), written.size()); ++i)
-      keyMs.push_back(ms(written[i] - pushed[i]));
-    report(state, "key", keyMs);
-    report(state, "shown", shownMs);
-    report(state, "present", presentMs);
-    report(state, "audio", audioMs);
+    timeline.report(state);
     platform::destroyMachine();
   }
 }
 
+void WindowLatency(benchmark::State& state) { measureLatency(state, true); }
+void WindowLatencySingleThread(benchmark::State& state) { measureLatency(state, false); }
+
 BENCHMARK(WindowLatency)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WindowLatencySingleThread)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

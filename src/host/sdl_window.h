@@ -37,6 +37,8 @@ class SdlWindow {
   void showUntilEnded();
   // Handles the events waiting (tests hand in synthetic ones); false once the machine ended.
   bool pumpEvents();
+  // Shows the newest picture published if it is new (or the window needs a redraw).
+  void presentNewest();
   // Keeps the final picture up for `seconds`, until a key is pressed, the window is closed or
   // a stop is requested (the machine thread has ended).
   void holdFinalScreen(double seconds, const volatile std::sig_atomic_t* stop);
@@ -50,7 +52,6 @@ class SdlWindow {
   bool handleEvent(const SDL_Event& event);
   void handleKey(const SDL_KeyboardEvent& key);
   void act(Hotkey hotkey);
-  void presentNewest();
 
   HostOptions options_;
   InputMailbox& input_;
