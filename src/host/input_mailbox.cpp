@@ -17,9 +17,9 @@ void InputMailbox::takeAll(std::vector<HostInput>& out) {
   out.swap(waiting_);
 }
 
-void InputMailbox::waitUntil(std::chrono::steady_clock::time_point until) {
+bool InputMailbox::waitUntil(std::chrono::steady_clock::time_point until) {
   std::unique_lock<std::mutex> hold(lock_);
-  posted_.wait_until(hold, until, [this] { return !waiting_.empty(); });
+  return posted_.wait_until(hold, until, [this] { return !waiting_.empty(); });
 }
 
 }  // namespace host

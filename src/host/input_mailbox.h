@@ -24,8 +24,8 @@ class InputMailbox {
   void post(const HostInput& input);
   // Everything posted so far, oldest first, into `out` (emptied first).
   void takeAll(std::vector<HostInput>& out);
-  // Returns at `until`, or earlier when input is waiting.
-  void waitUntil(std::chrono::steady_clock::time_point until);
+  // Returns at `until`, or earlier when input is waiting; true when it is.
+  bool waitUntil(std::chrono::steady_clock::time_point until);
 
  private:
   std::mutex lock_;

@@ -22,7 +22,9 @@ class MachineLink : public platform::HostLink, public platform::HostWaiter {
 
   void retraceStarted() override;
   void takeInput(platform::MachineClock& clock) override;
-  void sleepUntil(std::chrono::steady_clock::time_point until) override { input_.waitUntil(until); }
+  bool sleepUntil(std::chrono::steady_clock::time_point until) override {
+    return input_.waitUntil(until);
+  }
 
   // Ends the recordings still running (the machine thread has ended); false when one failed.
   bool finishCaptures() { return captures_.finish(platform::machine()); }

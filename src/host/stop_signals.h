@@ -1,6 +1,7 @@
 // SIGINT, SIGTERM and SIGHUP end a run as a quit of the host: the handler only notes the
-// signal, and the machine ends the run with host-quit at its next refresh, so every output is
-// finished and the exit status tells the signal (128 + its number).
+// signal, and the machine ends the run with host-quit at its next platform call or within a
+// few milliseconds of a wait for the host clock, so every output is finished and the exit
+// status tells the signal (128 + its number).
 #pragma once
 #include <csignal>
 

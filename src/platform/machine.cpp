@@ -3,14 +3,11 @@
 
 #include <stdexcept>
 
-#include "platform/ending.h"
 #include "platform/opl_synth.h"
 
 namespace platform {
 namespace {
 std::unique_ptr<Machine> current;
-// A run ended by a signal exits as a shell reports it: 128 + the signal's number.
-constexpr int kSignalStatusBase = 128;
 }  // namespace
 
 Machine::Machine(const MachineConfig& config)
@@ -38,6 +35,7 @@ Machine::Machine(const MachineConfig& config)
     soundBlaster_.claimPorts(ports_);
     mixer_.addSource(&soundBlaster_);
   }
+  clock_.setStopRequest(config.stopSignal);
   clock_.addPeriodic(Bios::tickTimeUs(1), [this] { return bios_.timerTick(); });
   clock_.addPeriodic(0, [this] { return retraceStart(); });
 }
@@ -46,8 +44,6 @@ Machine::~Machine() = default;
 
 int64_t Machine::retraceStart() {
   mixer_.advanceTo(clock_.nowUs());
-  if (config_.stopSignal && *config_.stopSignal != 0)
-    throw RunEnded{Ending::HostQuit, kSignalStatusBase + *config_.stopSignal, 0, {}};
   if (host_) host_->retraceStarted();
   ++refresh_;
   return Vga::refreshStartUs(refresh_);

@@ -42,7 +42,7 @@ struct MachineConfig {
   // How a diagnostic line reaches the person: the host's message writer; empty: nowhere.
   std::function<void(const std::string&)> writeMessage;
   // The host's stop request (a signal's number, 0 while there is none): the run ends with
-  // host-quit and status 128 + the number at the next refresh.
+  // host-quit and status 128 + the number at the next platform call that takes machine time.
   const volatile std::sig_atomic_t* stopSignal = nullptr;
   std::string gameCommand;  // how a DOS program is started at launch (host words)
 };

@@ -4,21 +4,43 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/ending.h"
+
 namespace platform {
 namespace {
 constexpr int64_t kPaceEveryUs = 1000;  // how often realtime pacing looks at the host clock
 constexpr int64_t kMaxLagUs = 250000;   // further behind than this, the host clock is rebased
+// A signal cannot wake a sleep on another thread: a host wait looks at the stop request this
+// often.
+constexpr auto kStopLookEvery = std::chrono::milliseconds(5);
+// A run ended by a signal exits as a shell reports it: 128 + the signal's number.
+constexpr int kSignalStatusBase = 128;
+const volatile std::sig_atomic_t kNeverStopped = 0;
 }  // namespace
 
 MachineClock::MachineClock(Pacing pacing, bool exactTime)
-    : pacing_(pacing), exactTime_(exactTime), hostStart_(std::chrono::steady_clock::now()) {}
+    : pacing_(pacing),
+      exactTime_(exactTime),
+      hostStart_(std::chrono::steady_clock::now()),
+      stopRequest_(&kNeverStopped) {}
+
+void MachineClock::setStopRequest(const volatile std::sig_atomic_t* request) {
+  stopRequest_ = request ? request : &kNeverStopped;
+}
+
+void MachineClock::endOnStopRequest() const {
+  throw RunEnded{Ending::HostQuit, kSignalStatusBase + *stopRequest_, 0, {}};
+}
 
 void MachineClock::spend(int64_t us) {
   forgetPolls();
   advance(us);
 }
 
+// Every platform call that takes machine time passes here, so a stop request ends the run at
+// the next one, even in a stretch without a retrace (inside an interrupt handler).
 void MachineClock::advance(int64_t us) {
+  endIfStopRequested();
   nowUs_ += us;
   // Realtime: the host clock catches up first, so events happen at their host moment.
   if (pacing_ == Pacing::Realtime && (nowUs_ >= nextPaceUs_ || nowUs_ >= nextEventUs_))
@@ -146,8 +168,23 @@ void MachineClock::awaitHostBefore(int64_t targetUs) {
   if (pacing_ != Pacing::Realtime || !waiter_) return;
   waiter_->takeInput(*this);
   if (nextEventUs_ < targetUs) return;
-  waiter_->sleepUntil(hostStart_ + std::chrono::microseconds(targetUs));
+  sleepOnHost(hostStart_ + std::chrono::microseconds(targetUs));
   waiter_->takeInput(*this);
+}
+
+// Sleeps until `until`, or less when the waiter has input; a stop request ends the run within
+// a few milliseconds instead of sleeping on to the target.
+void MachineClock::sleepOnHost(std::chrono::steady_clock::time_point until) {
+  for (auto now = std::chrono::steady_clock::now(); now < until;
+       now = std::chrono::steady_clock::now()) {
+    const auto slice = std::min(until, now + kStopLookEvery);
+    if (waiter_) {
+      if (waiter_->sleepUntil(slice)) return;
+    } else {
+      std::this_thread::sleep_until(slice);
+    }
+    endIfStopRequested();
+  }
 }
 
 void MachineClock::paceToHost() {
@@ -156,13 +193,11 @@ void MachineClock::paceToHost() {
                           std::chrono::steady_clock::now() - hostStart_)
                           .count();
   if (waiter_) waiter_->takeInput(*this);
-  if (nowUs_ > hostUs && waiter_) {
+  if (nowUs_ > hostUs) {
     // Input that arrives during the wait ends it: the machine takes the key at once and
     // sleeps the rest at its next pace point.
-    waiter_->sleepUntil(hostStart_ + std::chrono::microseconds(nowUs_));
-    waiter_->takeInput(*this);
-  } else if (nowUs_ > hostUs) {
-    std::this_thread::sleep_for(std::chrono::microseconds(nowUs_ - hostUs));
+    sleepOnHost(hostStart_ + std::chrono::microseconds(nowUs_));
+    if (waiter_) waiter_->takeInput(*this);
   } else if (hostUs - nowUs_ > kMaxLagUs) {
     // A slow or stopped host: do not race to catch up, take up from here.
     hostStart_ += std::chrono::microseconds(hostUs - nowUs_);

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <queue>
@@ -40,8 +41,8 @@ class HostWaiter {
   virtual ~HostWaiter() = default;
   // At each pace point: the host's pending input becomes timed events of `clock`.
   virtual void takeInput(MachineClock& clock) = 0;
-  // Sleeps until `until`, or less when input arrives.
-  virtual void sleepUntil(std::chrono::steady_clock::time_point until) = 0;
+  // Sleeps until `until`, or less when input arrives; true when input is waiting.
+  virtual bool sleepUntil(std::chrono::steady_clock::time_point until) = 0;
 };
 
 class MachineClock {
@@ -78,6 +79,10 @@ class MachineClock {
   int64_t nextEventUs() const { return nextEventUs_; }
 
   void setHostWaiter(HostWaiter* waiter) { waiter_ = waiter; }
+  // The host's stop request (a signal's number, 0 while there is none; null: never). Every
+  // platform call that takes machine time, and every wait for the host clock, ends the run
+  // with host-quit and status 128 + the number once it is set.
+  void setStopRequest(const volatile std::sig_atomic_t* request);
   // The machine time that matches a host moment in realtime pacing (it may lie in the past).
   int64_t machineTimeAt(std::chrono::steady_clock::time_point host) const {
     return std::chrono::duration_cast<std::chrono::microseconds>(host - hostStart_).count();
@@ -114,6 +119,12 @@ class MachineClock {
   void recomputeNextEvent();
   void paceToHost();
   void awaitHostBefore(int64_t targetUs);
+  void sleepOnHost(std::chrono::steady_clock::time_point until);
+  void endIfStopRequested() const {
+    if (*stopRequest_ != 0) [[unlikely]]
+      endOnStopRequest();
+  }
+  [[noreturn]] void endOnStopRequest() const;
 
   Pacing pacing_;
   int64_t nowUs_ = 0;
@@ -133,6 +144,7 @@ class MachineClock {
   std::chrono::steady_clock::time_point hostStart_;
   int64_t nextPaceUs_ = 0;
   HostWaiter* waiter_ = nullptr;
+  const volatile std::sig_atomic_t* stopRequest_;
 };
 
 }  // namespace platform

@@ -6,16 +6,20 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <thread>
 
 #include "host/end_report.h"
+#include "host/machine_link.h"
+#include "platform/platform.h"
 #include "screens/front_end_game.h"
 #include "support/machine_fixture.h"
 #include "support/run_blimz.h"
@@ -28,12 +32,25 @@ using namespace testing_support;
 
 namespace {
 
-// Starts blimz with the arguments, standard error and output to files in `work`.
-pid_t startBlimz(const TempDir& work, std::vector<std::string> args) {
+// Starts blimz with the arguments, standard error and output to files in `work`, and the
+// environment's variables with `variables` ("NAME=VALUE") in place of the same names.
+pid_t startBlimz(const TempDir& work, std::vector<std::string> args,
+                 std::vector<std::string> variables = {}) {
   args.insert(args.begin(), BLIMZ_BINARY);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  const auto replaced = [&variables](const std::string& entry) {
+    return std::any_of(variables.begin(), variables.end(), [&entry](const std::string& v) {
+      return entry.compare(0, v.find('=') + 1, v, 0, v.find('=') + 1) == 0;
+    });
+  };
+  std::vector<std::string> environment = variables;
+  for (char** e = environ; *e; ++e)
+    if (!replaced(*e)) environment.push_back(*e);
+  std::vector<char*> envp;
+  for (auto& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, (work.path() / "stdout.txt").c_str(),
@@ -41,7 +58,7 @@ pid_t startBlimz(const TempDir& work, std::vector<std::string> args) {
   posix_spawn_file_actions_addopen(&actions, 2, (work.path() / "stderr.txt").c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }
@@ -115,6 +132,7 @@ struct SignalCase {
   const char* name;
   int signal;
   int status;
+  bool window = false;  // in a window (of the video library's display-less driver)
 };
 void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 
@@ -124,10 +142,17 @@ TEST_P(SignalEnding, EndsAsHostQuitWithEveryOutputFinished) {
   TempDir game, work;
   writeFrontEndGame(game, "AB Z\r\n");
   const auto out = [&](const char* name) { return (work.path() / name).string(); };
-  const pid_t pid = startBlimz(
-      work, {"--headless", "--realtime", "--game-dir", game.path().string(), "--dump-state",
-             out("dump.json"), "--screenshot", out("shot.png"), "--trace-ports", out("trace.txt"),
-             "--capture-audio", out("audio.wav"), "--capture-opl", out("opl.dro")});
+  std::vector<std::string> args = {"--game-dir",     game.path().string(), "--dump-state",
+                                   out("dump.json"), "--screenshot",       out("shot.png"),
+                                   "--trace-ports",  out("trace.txt"),     "--capture-audio",
+                                   out("audio.wav"), "--capture-opl",      out("opl.dro")};
+  std::vector<std::string> variables;
+  if (GetParam().window) {
+    variables = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+  } else {
+    args.insert(args.begin(), {"--headless", "--realtime"});
+  }
+  const pid_t pid = startBlimz(work, args, variables);
   ASSERT_GT(pid, 0);
   // Long enough for the start-up screen to make sound and port traffic.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -152,8 +177,109 @@ TEST_P(SignalEnding, EndsAsHostQuitWithEveryOutputFinished) {
 INSTANTIATE_TEST_SUITE_P(Signals, SignalEnding,
                          ::testing::Values(SignalCase{"interrupt", SIGINT, 130},
                                            SignalCase{"terminate", SIGTERM, 143},
-                                           SignalCase{"hangUp", SIGHUP, 129}),
+                                           SignalCase{"hangUp", SIGHUP, 129},
+                                           SignalCase{"terminateInAWindow", SIGTERM, 143, true},
+                                           SignalCase{"interruptInAWindow", SIGINT, 130, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The stop request as the handler sets it, and an alarm that sets it as a signal would.
+volatile std::sig_atomic_t stopRequest = 0;
+
+void requestStopOnAlarm(int) { stopRequest = SIGTERM; }
+
+class StopRequest : public MachineTest {
+ protected:
+  void SetUp() override {
+    stopRequest = 0;
+    platform::MachineConfig config;
+    config.stopSignal = &stopRequest;
+    makeMachine(config);
+  }
+};
+
+// How a call ends, as the status the host would exit with; -1 when it did not end the run.
+template <typename F>
+int endingStatusOf(F&& call) {
+  try {
+    call();
+  } catch (const platform::RunEnded& end) {
+    return end.how == platform::Ending::HostQuit ? end.exitCode : -2;
+  }
+  return -1;
+}
+
+TEST_F(StopRequest, EndsTheRunAtTheNextPlatformCallThatTakesTime) {
+  struct Call {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Call calls[] = {
+      {"readPort", [] { readPort(0x3DA); }},
+      {"writePort", [] { writePort(0x3C8, 0); }},
+      {"readMemoryByte", [] { readMemoryByte(0x46C); }},
+      {"writeMemoryByte", [] { writeMemoryByte(0x500, 1); }},
+      {"timeOfDay", [] { timeOfDay(); }},
+      {"readTypedKey", [] { readTypedKey(); }},
+      {"pauseSeconds", [] { pauseSeconds(5); }},
+      {"idlePoll", [] { idlePoll(); }},
+      {"freeMemory", [] { freeMemory(); }},
+      {"openTextRead", [] { openTextRead("errs.txt"); }},
+  };
+  dir.write("errs.txt", "a line\r\n");
+  for (const Call& call : calls) {
+    SCOPED_TRACE(call.name);
+    stopRequest = 0;
+    const int64_t before = platform::machine().clock().nowUs();
+    EXPECT_EQ(endingStatusOf(call.make), -1);  // no request: the call goes on
+    EXPECT_GT(platform::machine().clock().nowUs(), before);
+    stopRequest = SIGINT;
+    EXPECT_EQ(endingStatusOf(call.make), 130);
+  }
+}
+
+TEST_F(StopRequest, EndsALoopInsideAnInterruptWhereNoRetraceComes) {
+  // A key's interrupt runs as a timed event, and events do not nest: a loop polling a port
+  // in it sees no retrace, however long it runs.
+  int reads = 0;
+  platform::machine().clock().schedule(1000, [&reads] {
+    for (; reads < 1'000'000; ++reads) {
+      if (reads == 100) stopRequest = SIGHUP;
+      readPort(0x60);
+    }
+  });
+  EXPECT_EQ(endingStatusOf([] { platform::machine().clock().runUntil(2000); }), 129);
+  EXPECT_EQ(reads, 100);
+}
+
+// A realtime wait for the host clock ends soon after the signal instead of sleeping on to its
+// target, with or without a window's input to wait on.
+TEST_F(StopRequest, EndsARealtimeWaitForTheHostClock) {
+  constexpr int64_t kWaitUs = 120'000'000;
+  for (const bool window : {false, true}) {
+    SCOPED_TRACE(window ? "waiting on a window's input" : "waiting alone");
+    stopRequest = 0;
+    platform::MachineClock clock(platform::Pacing::Realtime);
+    clock.setStopRequest(&stopRequest);
+    host::PictureExchange pictures;
+    host::InputMailbox input;
+    host::KeyInput keys;
+    host::MachineLink link(pictures, input, keys, dir.path(), [] {});
+    if (window) clock.setHostWaiter(&link);
+    struct sigaction alarm {
+    }, saved{};
+    alarm.sa_handler = requestStopOnAlarm;
+    sigemptyset(&alarm.sa_mask);
+    ASSERT_EQ(::sigaction(SIGALRM, &alarm, &saved), 0);
+    const itimerval inAMoment{{0, 0}, {0, 200'000}};
+    ::setitimer(ITIMER_REAL, &inAMoment, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(endingStatusOf([&] { clock.idleUntilEventOr(kWaitUs); }), 143);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    ::sigaction(SIGALRM, &saved, nullptr);
+    // Slept on to the target, it would have waited the whole two minutes.
+    EXPECT_LT(waited, std::chrono::seconds(60));
+  }
+}
 
 // Without a sound device a window run says so in one plain line of its own; the sound
 // library's complaints (ALSA writes a screenful when there is no card) stay out of sight.
