@@ -47,6 +47,8 @@ class SdlWindow {
     presented_ = std::move(listener);
   }
   const char* presenterName() const { return presenter_ ? presenter_->name() : ""; }
+  // Shows the pictures through `presenter` from now on (tests: a display of their own).
+  void usePresenter(std::unique_ptr<Presenter> presenter) { presenter_ = std::move(presenter); }
 
  private:
   bool handleEvent(const SDL_Event& event);

@@ -7,6 +7,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <thread>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "host/key_input.h"
 #include "host/machine_link.h"
 #include "host/script_recorder.h"
+#include "host/sdl_window.h"
 #include "host/state_dump.h"
 #include "keyboard/keyboard_module.h"
 #include "platform/ending.h"
@@ -101,6 +106,94 @@ TEST_P(PresenterDouble, ShowsTheNewestPictureAndNeverHoldsTheMachineUp) {
   // A display slower than 70 Hz shows its own rate of them, a faster one each picture (a
   // host's sleep wanders, so at 70 Hz a few may be passed over).
   const double expected = std::min(GetParam().refreshHz, 70.086) * kRunUs / 1e6;
+  EXPECT_NEAR(double(shown.size()), expected, expected * 0.1) << GetParam().name;
+  platform::destroyMachine();
+}
+
+// The window's own loop with a presenter whose present blocks until the next vblank of a
+// simulated display, and calls `atVblank` as it returns.
+class VblankPresenter : public host::Presenter {
+ public:
+  VblankPresenter(Clock::time_point firstVblank, double refreshHz, std::function<void()> atVblank)
+      : first_(firstVblank), frame_(1.0 / refreshHz), atVblank_(std::move(atVblank)) {}
+  void present(const host::FrameImage&, const std::vector<uint8_t>&, bool) override {
+    const double frames = std::chrono::duration<double>(Clock::now() - first_) / frame_;
+    const double next = std::max(0.0, std::ceil(frames));
+    std::this_thread::sleep_until(first_ +
+                                  std::chrono::duration_cast<Clock::duration>(frame_ * next));
+    atVblank_();
+  }
+  const char* name() const override { return "vblank double"; }
+
+ private:
+  Clock::time_point first_;
+  std::chrono::duration<double> frame_;
+  std::function<void()> atVblank_;
+};
+
+TEST_P(PresenterDouble, TheWindowShowsTheNewestPictureAtEachVblank) {
+  constexpr int64_t kWindowRunUs = 10'000'000;
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const testing_support::TempDir dir;
+  platform::MachineConfig config;
+  config.gameDir = dir.path();
+  config.pacing = platform::Pacing::Realtime;
+  auto& m = platform::createMachine(config);
+  m.vga().setMode(platform::ScreenMode::Graphics320x200);
+  host::PictureExchange pictures;
+  host::InputMailbox input;
+  host::KeyInput keys;
+  host::HostOptions options;
+  options.scale = 1;
+  host::SdlWindow window(options, input, pictures);
+  ASSERT_EQ(window.open(), "");
+  std::atomic<uint64_t> published{0};
+  host::MachineLink link(pictures, input, keys, dir.path(), [&] {
+    ++published;
+    window.notifyPicture();
+  });
+  m.setHostLink(&link);
+  m.clock().setHostWaiter(&link);
+  const Clock::time_point hostZero = hostMomentOfZero(m.clock());
+  // The program's picture changes in the middle of every refresh: a count in its first pixels.
+  int64_t refresh = 0;
+  m.clock().addPeriodic(platform::Vga::refreshStartUs(0) + 7000, [&] {
+    ++refresh;
+    m.vga().videoMemory[0] = static_cast<uint8_t>(refresh);
+    m.vga().videoMemory[1] = static_cast<uint8_t>(refresh >> 8);
+    return platform::Vga::refreshStartUs(refresh) + 7000;
+  });
+
+  // What the newest picture was when the last present returned: the next present must show
+  // that one or a newer one.
+  uint64_t newestAtVblank = 0, neededNext = 0;
+  std::vector<uint64_t> shown;
+  bool olderShown = false;
+  window.usePresenter(std::make_unique<VblankPresenter>(
+      hostZero + std::chrono::microseconds(platform::Vga::refreshStartUs(1) / 2),
+      GetParam().refreshHz, [&] { newestAtVblank = published; }));
+  window.setPresentListener([&](uint64_t number) {
+    if (number < neededNext) olderShown = true;
+    shown.push_back(number);
+    neededNext = newestAtVblank;
+  });
+
+  Clock::time_point machineEnd;
+  std::thread machineThread([&] {
+    m.clock().runUntil(kWindowRunUs);
+    machineEnd = Clock::now();
+    window.notifyEnded();
+  });
+  window.showUntilEnded();
+  machineThread.join();
+
+  EXPECT_FALSE(olderShown);
+  for (size_t i = 1; i < shown.size(); ++i) ASSERT_GT(shown[i], shown[i - 1]);
+  // The blocking present never held the machine up.
+  const double hostSeconds = std::chrono::duration<double>(machineEnd - hostZero).count();
+  EXPECT_NEAR(hostSeconds, kWindowRunUs / 1e6, kWindowRunUs / 1e9) << GetParam().name;
+  // Every vblank with a newer picture shows it: the display's own rate, or every picture.
+  const double expected = std::min(GetParam().refreshHz, 70.086) * kWindowRunUs / 1e6;
   EXPECT_NEAR(double(shown.size()), expected, expected * 0.1) << GetParam().name;
   platform::destroyMachine();
 }
