@@ -78,7 +78,7 @@ void GpuPresenter::present(const FrameImage& image, const std::vector<uint8_t>& 
   const SDL_Rect target{layout.target.x, layout.target.y, layout.target.w, layout.target.h};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (settings_.scaling == Scaling::Sharp) {
+  if (layout.filter == Scaling::Sharp) {
     drawSharp(layout, target);
   } else {
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);

@@ -32,6 +32,7 @@ Layout layoutPicture(int sourceWidth, int sourceHeight, double shownRatio, int w
   if (scaling != Scaling::Integer || maxX < 1 || maxY < 1) {
     // A window smaller than the picture cannot take whole factors: it is fitted.
     layout.target = fitted(sourceWidth, shownRatio, windowWidth, windowHeight);
+    layout.filter = scaling == Scaling::Integer ? Scaling::Sharp : scaling;
     layout.factorX = std::max(1, layout.target.w / sourceWidth);
     layout.factorY = std::max(1, layout.target.h / sourceHeight);
     return layout;
@@ -47,6 +48,7 @@ Layout layoutPicture(int sourceWidth, int sourceHeight, double shownRatio, int w
                wideError = shapeError(wideX, wideY, pixelRatio);
   const bool takeTall =
       tallError < wideError || (tallError == wideError && tallX * tallY >= wideX * wideY);
+  layout.filter = Scaling::Integer;
   layout.factorX = takeTall ? tallX : wideX;
   layout.factorY = takeTall ? tallY : wideY;
   layout.target.w = sourceWidth * layout.factorX;

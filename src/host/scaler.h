@@ -3,7 +3,8 @@
 //   sharp:   the shape of the picture fitted to the window; every source pixel is shown at the
 //            same size, the largest whole number of pixels plus one blended edge.
 //   integer: the largest whole factors that keep the shown shape as closely as whole numbers
-//            allow, centred; no blending.
+//            allow, centred; no blending. A window smaller than the picture shrinks it as sharp
+//            does, so that no source row or column (a letter's stroke) is dropped.
 //   nearest: the shape fitted to the window, each window pixel taking the nearest source pixel.
 #pragma once
 #include <cstdint>
@@ -21,6 +22,7 @@ struct Layout {
   Rect target;      // where the picture goes in the window
   int factorX = 1;  // whole factors: integer's own, sharp's before it filters to the target
   int factorY = 1;
+  Scaling filter = Scaling::Sharp;  // how the target's pixels are made from the source's
 };
 
 // `shownRatio` is the width over the height of the picture as shown (4/3 with aspect

@@ -22,8 +22,8 @@ void SurfacePresenter::configure(const FrameImage& image, int windowWidth, int w
   windowWidth_ = windowWidth, windowHeight_ = windowHeight;
   layout_ = layoutPicture(image.width, image.height, shownRatioOf(image, settings_.aspect),
                           windowWidth, windowHeight, settings_.scaling);
-  columns_ = mapAxis(image.width, layout_.target.w, settings_.scaling);
-  rows_ = mapAxis(image.height, layout_.target.h, settings_.scaling);
+  columns_ = mapAxis(image.width, layout_.target.w, layout_.filter);
+  rows_ = mapAxis(image.height, layout_.target.h, layout_.filter);
   for (auto& row : scaled_) row.resize(static_cast<size_t>(layout_.target.w));
 }
 

@@ -59,7 +59,7 @@ TEST(Scaler, EverySourcePixelIsShownAtTheSameSize) {
         ASSERT_LE(layout.target.y + layout.target.h, window.height) << where;
         for (const auto& [source, target] :
              {std::pair{sw, layout.target.w}, std::pair{sh, layout.target.h}}) {
-          const Coverage c = coverageOf(host::mapAxis(source, target, scaling), source);
+          const Coverage c = coverageOf(host::mapAxis(source, target, layout.filter), source);
           const double each = double(target) / source * host::kWeightOne;
           for (int r = 0; r < source; ++r) {
             switch (scaling) {
@@ -77,6 +77,13 @@ TEST(Scaler, EverySourcePixelIsShownAtTheSameSize) {
                   EXPECT_EQ(c.shown[r], target / source * host::kWeightOne)
                       << where << " source " << r;
                   EXPECT_EQ(target % source, 0) << where;
+                } else {
+                  // Shrunk to fit as sharp shrinks: down to half size, no source row or
+                  // column (a letter's stroke) is dropped.
+                  EXPECT_EQ(layout.filter, Scaling::Sharp) << where;
+                  if (2 * target >= source) {
+                    EXPECT_GT(c.shown[r], 0) << where << " source " << r;
+                  }
                 }
                 break;
               case Scaling::Nearest:
@@ -85,7 +92,7 @@ TEST(Scaler, EverySourcePixelIsShownAtTheSameSize) {
                     << where << " source " << r;
                 break;
             }
-            if (scaling != Scaling::Sharp) {
+            if (layout.filter != Scaling::Sharp) {
               EXPECT_EQ(c.blendedEdges[r], 0) << where;
             }
           }
