@@ -340,7 +340,8 @@ with "--" are the program's own command line (for example -SKIP7 or -NOSOUND).
   --capture-dir DIR       where hotkey screenshots and recordings go (default
                           $XDG_DATA_HOME/blimz/captures)
   --exit-wait SECONDS     in a window, how long the final screen of a failure stays up
-                          unless a key is pressed (default 10; 0: close at once)
+                          unless a key other than a hotkey is pressed (default 10;
+                          0: close at once)
   --verbose               diagnostics on standard error
   --config FILE           one more configuration file (below)
   --print-config          print every option in force and where it came from, then exit

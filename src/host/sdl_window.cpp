@@ -167,11 +167,24 @@ void SdlWindow::holdFinalScreen(double seconds, const volatile std::sig_atomic_t
   copyPicture(platform::machine().vga(), *last);
   converter_.update(*last);
   presenter_->present(converter_.image(), converter_.changedRows(), true);
+  shownOnce_ = true;
   const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
   SDL_Event event;
   while (SDL_GetTicks64() < until && !(stop && *stop)) {
     if (!SDL_WaitEventTimeout(&event, kHoldPollMs)) continue;
-    if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN) return;
+    if (event.type == SDL_QUIT) return;
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+      // A hotkey still acts (a screenshot of the failure, full screen) and does not end the
+      // wait; any other key does.
+      const FilteredKeys filtered = hotkeys_.take(event.key);
+      if (filtered.hotkey == Hotkey::Screenshot || filtered.hotkey == Hotkey::FullScreen)
+        act(filtered.hotkey);
+      for (const HostKeyEvent& k : filtered.keys)
+        if (k.pressed) return;
+      if (redraw_) presenter_->present(converter_.image(), converter_.changedRows(), true);
+      redraw_ = false;
+      continue;
+    }
     if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
       presenter_->present(converter_.image(), converter_.changedRows(), true);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # In a window under a virtual X display, the final screen of a failure stays up for
-# --exit-wait seconds unless a key is pressed; 0 closes at once, and a quit does not wait.
+# --exit-wait seconds unless a key is pressed; a hotkey (Ctrl+F5) takes its screenshot and does not
+# end the wait; 0 closes at once, and a quit does not wait.
 # The bounds are generous, so that a loaded machine does not fail them.
 # Usage: window_exit_wait.sh BLIMZ BLIMZTOOL
 set -euo pipefail
@@ -25,24 +26,27 @@ export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp${LSAN_OPTIONS:+:$
 
 nowMs() { echo $(($(date +%s%N) / 1000000)); }
 
-# Sends a key to the window every half second until the run has ended.
+# Sends a key (space, ctrl+F5) to the window every half second until the run has ended.
 pressKeysUntilEnded() {
-  local run=$1 window
+  local run=$1 key=$2 window
   window=$(xdotool search --sync --name "Blimz Tobbles" | head -1)
   while kill -0 "$run" 2>/dev/null; do
     sleep 0.5
-    xdotool key --window "$window" space 2>/dev/null || true
+    xdotool key --window "$window" "$key" 2>/dev/null || true
   done
 }
 
 failures=0
-# name | game dir | options | keys | status | least ms | most ms | what standard output shows
+# name | game dir | options | keys (no, space, ctrl+F5) | status | least ms | most ms | what
+# standard output shows
 while IFS='|' read -r name dir options keys status least most shown; do
   start=$(nowMs)
   # shellcheck disable=SC2086
-  "$blimz" --game-dir "$work/$dir" --sb=off $options >"$work/out.txt" 2>"$work/err.txt" &
+  rm -rf "$work/captures"
+  "$blimz" --game-dir "$work/$dir" --sb=off --capture-dir "$work/captures" $options \
+    >"$work/out.txt" 2>"$work/err.txt" &
   run=$!
-  [ "$keys" = yes ] && pressKeysUntilEnded "$run" &
+  [ "$keys" != no ] && pressKeysUntilEnded "$run" "$keys" &
   presser=$!
   got=0
   wait "$run" || got=$?
@@ -52,6 +56,9 @@ while IFS='|' read -r name dir options keys status least most shown; do
   [ "$got" = "$status" ] || verdict="status $got, not $status"
   [ "$took" -ge "$least" ] && [ "$took" -le "$most" ] || verdict="took $took ms, not $least..$most"
   grep -q "$shown" "$work/out.txt" || verdict="standard output does not show \"$shown\""
+  if [ "$keys" = ctrl+F5 ] && [ ! -s "$work/captures/screenshot-0001.png" ]; then
+    verdict="no screenshot of the final screen"
+  fi
   echo "$name: $took ms, status $got: $verdict"
   if [ "$verdict" != ok ]; then
     failures=$((failures + 1))
@@ -59,7 +66,8 @@ while IFS='|' read -r name dir options keys status least most shown; do
   fi
 done <<EOF
 a failure stays up for the wait|empty|--exit-wait 2|no|0|2000|20000|Some Stupid Error
-a key ends the wait early|empty|--exit-wait 60|yes|0|0|30000|Some Stupid Error
+a key ends the wait early|empty|--exit-wait 60|space|0|0|30000|Some Stupid Error
+a hotkey takes its screenshot and does not end the wait|empty|--exit-wait 4|ctrl+F5|0|4000|30000|Some Stupid Error
 a wait of 0 closes at once|empty|--exit-wait 0|no|0|0|5000|Some Stupid Error
 a quit does not wait|demo|--exit-wait 60 -skip7 --script $work/quit.txt|no|0|8000|30000|Until next time
 EOF
