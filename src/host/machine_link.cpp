@@ -19,6 +19,7 @@ void MachineLink::retraceStarted() {
   auto& m = platform::machine();
   copyPicture(m.vga(), pictures_.back());
   pictures_.back().number = ++published_;
+  pictures_.back().publishedAt = std::chrono::steady_clock::now();
   pictures_.publish();
   if (pictureReady_) pictureReady_();
   // Fast pacing has no pace points: the input is taken here.

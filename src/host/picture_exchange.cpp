@@ -27,4 +27,9 @@ bool PictureExchange::takeNewest() {
   return true;
 }
 
+bool PictureExchange::hasNewest() {
+  const std::lock_guard<std::mutex> hold(lock_);
+  return fresh_;
+}
+
 }  // namespace host

@@ -4,6 +4,7 @@
 // guards only the swap of two slot numbers.
 #pragma once
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 
@@ -18,7 +19,8 @@ struct VgaPicture {
   std::array<uint8_t, platform::kScreenWidth * platform::kScreenHeight> pixels{};
   std::array<platform::TextCell, platform::kTextColumns * platform::kTextRows> text{};
   platform::Palette dac{};
-  uint64_t number = 0;  // counts the retraces that published
+  uint64_t number = 0;                                  // counts the retraces that published
+  std::chrono::steady_clock::time_point publishedAt{};  // on the host clock
 };
 
 void copyPicture(const platform::Vga& vga, VgaPicture& out);
@@ -30,6 +32,8 @@ class PictureExchange {
   void publish();
   // The window's side: true (and front() is the newest) when a picture came since the last take.
   bool takeNewest();
+  // True when a picture came since the last take (the window's side, before it sleeps).
+  bool hasNewest();
   const VgaPicture& front() const { return slots_[front_]; }
 
  private:

@@ -13,6 +13,19 @@ namespace {
 
 constexpr int kDefaultScale = 3;
 constexpr int kHoldPollMs = 50;
+// The window wakes by itself this long after a picture is due (the machine publishes at the
+// host moment of its retrace), and the machine sends a wake-up only when the window will not
+// wake within kSelfWakeSlack: on X11 each SDL wake-up is a round trip through the display
+// server, and 70 of them a second cost more than the window's drawing.
+constexpr auto kWakeAfterDue = std::chrono::microseconds(500);
+constexpr auto kSelfWakeSlack = std::chrono::milliseconds(2);
+constexpr auto kRefreshPeriod =
+    std::chrono::nanoseconds(platform::kRefreshNumeratorUs * 1000 / platform::kRefreshDenominator);
+constexpr int64_t kNeverNs = INT64_MAX;
+
+int64_t hostNs(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+}
 
 }  // namespace
 
@@ -117,6 +130,8 @@ bool SdlWindow::handleEvent(const SDL_Event& event) {
 }
 
 void SdlWindow::notifyPicture() {
+  // The window wakes soon by itself, or is awake and looks for the picture before it sleeps.
+  if (wakeAtNs_.load() <= hostNs(std::chrono::steady_clock::now() + kSelfWakeSlack)) return;
   // One wake-up at a time: the window takes the newest picture anyway.
   if (pictureEventQueued_.exchange(true)) return;
   SDL_Event event{};
@@ -149,11 +164,32 @@ bool SdlWindow::pumpEvents() {
   return running;
 }
 
+// Milliseconds until shortly after the next picture is due; -1 when none is expected (the
+// first, or a late one): the machine's wake-up then brings it.
+int SdlWindow::msUntilNextPicture() const {
+  if (!shownOnce_) return -1;
+  const auto due = pictures_.front().publishedAt + kRefreshPeriod + kWakeAfterDue;
+  const auto left = due - std::chrono::steady_clock::now();
+  if (left <= std::chrono::steady_clock::duration::zero()) return -1;
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
 void SdlWindow::showUntilEnded() {
   SDL_Event event;
   for (;;) {
-    if (!SDL_WaitEvent(&event)) continue;
-    bool running = handleEvent(event);
+    const int timeoutMs = msUntilNextPicture();
+    // Told before the last look, so a picture published meanwhile either is seen now or
+    // finds the window asleep for too long and wakes it.
+    wakeAtNs_ =
+        timeoutMs < 0
+            ? kNeverNs
+            : hostNs(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs));
+    bool got = false;
+    if (!pictures_.hasNewest())
+      got =
+          timeoutMs < 0 ? SDL_WaitEvent(&event) == 1 : SDL_WaitEventTimeout(&event, timeoutMs) == 1;
+    wakeAtNs_ = hostNs(std::chrono::steady_clock::now());
+    bool running = !got || handleEvent(event);
     while (running && SDL_PollEvent(&event)) running = handleEvent(event);
     if (!running) return;
     presentNewest();

@@ -54,6 +54,7 @@ class SdlWindow {
   bool handleEvent(const SDL_Event& event);
   void handleKey(const SDL_KeyboardEvent& key);
   void act(Hotkey hotkey);
+  int msUntilNextPicture() const;
 
   HostOptions options_;
   InputMailbox& input_;
@@ -65,6 +66,9 @@ class SdlWindow {
   HotkeyCaptures captures_;  // screenshots; the recordings are the machine thread's
   Uint32 pictureEvent_ = 0, endedEvent_ = 0;
   std::atomic<bool> pictureEventQueued_{false};
+  // When the window's thread wakes by itself next, in host-clock nanoseconds (the machine
+  // thread reads it to decide whether to wake the window).
+  std::atomic<int64_t> wakeAtNs_{0};
   bool redraw_ = true;
   bool shownOnce_ = false;
   std::function<void(uint64_t)> presented_;
