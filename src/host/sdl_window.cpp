@@ -189,8 +189,10 @@ void SdlWindow::showUntilEnded() {
       got =
           timeoutMs < 0 ? SDL_WaitEvent(&event) == 1 : SDL_WaitEventTimeout(&event, timeoutMs) == 1;
     wakeAtNs_ = hostNs(std::chrono::steady_clock::now());
+    // A wait that ran out has just looked at the display connection and found nothing: only
+    // a wait that brought an event drains the rest (each look is several socket reads).
     bool running = !got || handleEvent(event);
-    while (running && SDL_PollEvent(&event)) running = handleEvent(event);
+    while (got && running && SDL_PollEvent(&event)) running = handleEvent(event);
     if (!running) return;
     presentNewest();
   }
