@@ -58,6 +58,7 @@ std::string SdlWindow::open() {
   window_ = SDL_CreateWindow("Blimz Tobbles", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              320 * scale, (options_.aspect ? 240 : 200) * scale, flags);
   if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
+  displayWait_.open(window_);
   std::string why;
   presenter_ = makePresenter(
       window_, renderer, PresenterSettings{options_.scaling, options_.aspect, options_.vsync}, why);
@@ -130,6 +131,10 @@ bool SdlWindow::handleEvent(const SDL_Event& event) {
 }
 
 void SdlWindow::notifyPicture() {
+  if (displayWait_.isOpen()) {
+    displayWait_.wake();
+    return;
+  }
   // The window wakes soon by itself, or is awake and looks for the picture before it sleeps.
   if (wakeAtNs_.load() <= hostNs(std::chrono::steady_clock::now() + kSelfWakeSlack)) return;
   // One wake-up at a time: the window takes the newest picture anyway.
@@ -175,6 +180,7 @@ int SdlWindow::msUntilNextPicture() const {
 }
 
 void SdlWindow::showUntilEnded() {
+  if (displayWait_.isOpen()) return showUntilEndedOnX11();
   SDL_Event event;
   for (;;) {
     const int timeoutMs = msUntilNextPicture();
@@ -195,6 +201,20 @@ void SdlWindow::showUntilEnded() {
     while (got && running && SDL_PollEvent(&event)) running = handleEvent(event);
     if (!running) return;
     presentNewest();
+  }
+}
+
+// One look at the connection a wake-up: the events waiting, then the newest picture, then
+// sleep until the display has more or the machine has published (a picture published after
+// the look below has already woken the sleep to come).
+void SdlWindow::showUntilEndedOnX11() {
+  SDL_Event event;
+  for (;;) {
+    bool running = true;
+    while (running && SDL_PollEvent(&event)) running = handleEvent(event);
+    if (!running) return;
+    presentNewest();
+    if (!pictures_.hasNewest()) displayWait_.wait();
   }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/display_picture.h"
+#include "host/display_wait.h"
 #include "host/host_options.h"
 #include "host/hotkey_captures.h"
 #include "host/hotkeys.h"
@@ -55,12 +56,14 @@ class SdlWindow {
   void handleKey(const SDL_KeyboardEvent& key);
   void act(Hotkey hotkey);
   int msUntilNextPicture() const;
+  void showUntilEndedOnX11();
 
   HostOptions options_;
   InputMailbox& input_;
   PictureExchange& pictures_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Presenter> presenter_;
+  DisplayWait displayWait_;  // open on X11
   FrameConverter converter_;
   HotkeyFilter hotkeys_;
   HotkeyCaptures captures_;  // screenshots; the recordings are the machine thread's
