@@ -175,8 +175,7 @@ void measureLatency(benchmark::State& state, bool machineThread) {
     });
     SingleThreadLink singleLink(window, pictures, input, keys, timeline);
     if (machineThread) {
-      m.setHostLink(&threadLink);
-      m.clock().setHostWaiter(&threadLink);
+      threadLink.attachTo(m);
     } else {
       m.setHostLink(&singleLink);
     }

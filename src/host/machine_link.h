@@ -20,6 +20,16 @@ class MachineLink : public platform::HostLink, public platform::HostWaiter {
   MachineLink(PictureExchange& pictures, InputMailbox& input, KeyInput& keys,
               std::filesystem::path captureDir, std::function<void()> pictureReady);
 
+  // Becomes the machine's host: its retrace link and its waiter for the host clock.
+  void attachTo(platform::Machine& m) {
+    m.setHostLink(this);
+    m.clock().setHostWaiter(this);
+  }
+  static void detachFrom(platform::Machine& m) {
+    m.setHostLink(nullptr);
+    m.clock().setHostWaiter(nullptr);
+  }
+
   void retraceStarted() override;
   void takeInput(platform::MachineClock& clock) override;
   bool sleepUntil(std::chrono::steady_clock::time_point until) override {

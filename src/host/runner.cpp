@@ -282,8 +282,7 @@ std::optional<std::string> openPresentation(const HostOptions& options, platform
   shown.link =
       std::make_unique<MachineLink>(shown.pictures, shown.input, keys, captureDirOf(options),
                                     [window] { window->notifyPicture(); });
-  m.setHostLink(shown.link.get());
-  m.clock().setHostWaiter(shown.link.get());
+  shown.link->attachTo(m);
   shown.audio = std::make_unique<SdlAudio>();
   std::string why;
   {
@@ -303,8 +302,7 @@ std::optional<std::string> openPresentation(const HostOptions& options, platform
 void closePresentation(platform::Machine& m, Presentation& shown) {
   // Recordings started by hotkeys end where the run ended, in machine time.
   if (shown.link) shown.link->finishCaptures();
-  m.setHostLink(nullptr);
-  m.clock().setHostWaiter(nullptr);
+  MachineLink::detachFrom(m);
   if (shown.audio) m.mixer().removeSink(shown.audio.get());
   shown.audio.reset();
   shown.link.reset();

@@ -40,6 +40,14 @@ Clock::time_point hostMomentOfZero(const platform::MachineClock& clock) {
   return now - std::chrono::microseconds(clock.machineTimeAt(now));
 }
 
+// A fresh machine over `dir` in realtime pacing, as a window runs it.
+platform::Machine& realtimeMachine(const testing_support::TempDir& dir) {
+  platform::MachineConfig config;
+  config.gameDir = dir.path();
+  config.pacing = platform::Pacing::Realtime;
+  return platform::createMachine(config);
+}
+
 struct DisplayCase {
   const char* name;
   double refreshHz;
@@ -50,17 +58,13 @@ class PresenterDouble : public ::testing::TestWithParam<DisplayCase> {};
 
 TEST_P(PresenterDouble, ShowsTheNewestPictureAndNeverHoldsTheMachineUp) {
   const testing_support::TempDir dir;
-  platform::MachineConfig config;
-  config.gameDir = dir.path();
-  config.pacing = platform::Pacing::Realtime;
-  auto& m = platform::createMachine(config);
+  auto& m = realtimeMachine(dir);
   host::PictureExchange pictures;
   host::InputMailbox input;
   host::KeyInput keys;
   std::atomic<uint64_t> published{0};
   host::MachineLink link(pictures, input, keys, dir.path(), [&] { ++published; });
-  m.setHostLink(&link);
-  m.clock().setHostWaiter(&link);
+  link.attachTo(m);
   const Clock::time_point hostZero = hostMomentOfZero(m.clock());
 
   std::atomic<bool> ended{false};
@@ -135,10 +139,7 @@ TEST_P(PresenterDouble, TheWindowShowsTheNewestPictureAtEachVblank) {
   constexpr int64_t kWindowRunUs = 10'000'000;
   ::setenv("SDL_VIDEODRIVER", "dummy", 1);
   const testing_support::TempDir dir;
-  platform::MachineConfig config;
-  config.gameDir = dir.path();
-  config.pacing = platform::Pacing::Realtime;
-  auto& m = platform::createMachine(config);
+  auto& m = realtimeMachine(dir);
   m.vga().setMode(platform::ScreenMode::Graphics320x200);
   host::PictureExchange pictures;
   host::InputMailbox input;
@@ -152,8 +153,7 @@ TEST_P(PresenterDouble, TheWindowShowsTheNewestPictureAtEachVblank) {
     ++published;
     window.notifyPicture();
   });
-  m.setHostLink(&link);
-  m.clock().setHostWaiter(&link);
+  link.attachTo(m);
   const Clock::time_point hostZero = hostMomentOfZero(m.clock());
   // The program's picture changes in the middle of every refresh: a count in its first pixels.
   int64_t refresh = 0;
@@ -208,16 +208,12 @@ INSTANTIATE_TEST_SUITE_P(Displays, PresenterDouble,
 // at the next retrace; one whose moment has passed is delivered at once.
 TEST(WindowKeys, DeliveredAtTheirOwnMachineTime) {
   const testing_support::TempDir dir;
-  platform::MachineConfig config;
-  config.gameDir = dir.path();
-  config.pacing = platform::Pacing::Realtime;
-  auto& m = platform::createMachine(config);
+  auto& m = realtimeMachine(dir);
   host::PictureExchange pictures;
   host::InputMailbox input;
   host::KeyInput keys;
   host::MachineLink link(pictures, input, keys, dir.path(), nullptr);
-  m.setHostLink(&link);
-  m.clock().setHostWaiter(&link);
+  link.attachTo(m);
   std::vector<int64_t> deliveredUs;
   keys.setListener([&](const host::KeyInfo&, bool, char) {
     deliveredUs.push_back(platform::machine().clock().nowUs());
@@ -254,18 +250,14 @@ TEST(WindowKeys, DeliveredAtTheirOwnMachineTime) {
 TEST(WindowKeys, StampedBetweenRetracesReachTheKeyTableAndTheRecordingAtTheirOwnTime) {
   const testing_support::TempDir dir;
   dir.write("data/keyb.prg", testing_support::imageFileBytes(std::string(500, '\0')));
-  platform::MachineConfig config;
-  config.gameDir = dir.path();
-  config.pacing = platform::Pacing::Realtime;
-  auto& m = platform::createMachine(config);
+  auto& m = realtimeMachine(dir);
   createSharedTables();
   installKeyboardModule();
   host::PictureExchange pictures;
   host::InputMailbox input;
   host::KeyInput keys;
   host::MachineLink link(pictures, input, keys, dir.path(), nullptr);
-  m.setHostLink(&link);
-  m.clock().setHostWaiter(&link);
+  link.attachTo(m);
   host::ScriptRecorder recorder;
   const std::string recorded = (dir.path() / "recorded.txt").string();
   ASSERT_EQ(recorder.open(recorded, ""), "");

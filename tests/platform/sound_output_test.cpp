@@ -49,6 +49,29 @@ class SoundOutput : public MachineTest {
     platform::machine().clock().runUntil(us);
     platform::machine().mixer().advanceTo(us);
   }
+  // Plays `samples` bytes from 0x40000 once through DMA channel 1 at `timeConstant`, with the
+  // card's master volume full: the controller programmed, then the DSP's single-cycle command.
+  static void playFromMemory(int samples, uint8_t timeConstant) {
+    const uint8_t last0 = (samples - 1) & 0xFF, last1 = (samples - 1) >> 8;
+    for (const auto& [port, value] : std::vector<std::pair<uint16_t, uint8_t>>{{0x0A, 0x05},
+                                                                               {0x0C, 0},
+                                                                               {0x0B, 0x49},
+                                                                               {0x02, 0},
+                                                                               {0x02, 0},
+                                                                               {0x83, 4},
+                                                                               {0x03, last0},
+                                                                               {0x03, last1},
+                                                                               {0x0A, 0x01},
+                                                                               {0x224, 0x22},
+                                                                               {0x225, 0xFF}})
+      writePort(port, value);
+    for (const uint8_t b :
+         {uint8_t{0xD1}, uint8_t{0x40}, timeConstant, uint8_t{0x14}, last0, last1}) {
+      while (readPort(0x22C) & 0x80) {
+      }
+      writePort(0x22C, b);
+    }
+  }
   FloatRecorder recorder;
 };
 
@@ -129,25 +152,7 @@ TEST_F(SoundOutput, ALowRateToneKeepsPitchAndLevelWithItsImagesFarBelow) {
         0x40000 + i,
         static_cast<uint8_t>(128 +
                              std::lround(kAmplitude * std::sin(2 * M_PI * kToneHz * i / kRateHz))));
-  for (const auto& [port, value] :
-       std::vector<std::pair<uint16_t, uint8_t>>{{0x0A, 0x05},
-                                                 {0x0C, 0},
-                                                 {0x0B, 0x49},
-                                                 {0x02, 0},
-                                                 {0x02, 0},
-                                                 {0x83, 4},
-                                                 {0x03, (kSamples - 1) & 0xFF},
-                                                 {0x03, (kSamples - 1) >> 8},
-                                                 {0x0A, 0x01},
-                                                 {0x224, 0x22},
-                                                 {0x225, 0xFF}})  // master volume full
-    writePort(port, value);
-  for (const uint8_t b :
-       {0xD1, 0x40, int(kTimeConstant), 0x14, (kSamples - 1) & 0xFF, (kSamples - 1) >> 8}) {
-    while (readPort(0x22C) & 0x80) {
-    }
-    writePort(0x22C, static_cast<uint8_t>(b));
-  }
+  playFromMemory(kSamples, kTimeConstant);
   const int64_t startUs = now();
   runTo(startUs + 1000000);
 
@@ -200,24 +205,7 @@ namespace {
 TEST_F(SoundOutput, AListenerAfterADeafStretchHearsNothingStale) {
   constexpr int kSamples = 20000;  // about 0.9 s at tc 0xD3, 23 kHz
   for (int i = 0; i < kSamples; ++i) platform::machine().memory().write(0x40000 + i, 0xF0);
-  for (const auto& [port, value] :
-       std::vector<std::pair<uint16_t, uint8_t>>{{0x0A, 0x05},
-                                                 {0x0C, 0},
-                                                 {0x0B, 0x49},
-                                                 {0x02, 0},
-                                                 {0x02, 0},
-                                                 {0x83, 4},
-                                                 {0x03, (kSamples - 1) & 0xFF},
-                                                 {0x03, (kSamples - 1) >> 8},
-                                                 {0x0A, 0x01},
-                                                 {0x224, 0x22},
-                                                 {0x225, 0xFF}})
-    writePort(port, value);
-  for (const uint8_t b : {0xD1, 0x40, 0xD3, 0x14, (kSamples - 1) & 0xFF, (kSamples - 1) >> 8}) {
-    while (readPort(0x22C) & 0x80) {
-    }
-    writePort(0x22C, static_cast<uint8_t>(b));
-  }
+  playFromMemory(kSamples, 0xD3);
   const int64_t startUs = now();
   // Heard for a while, then nobody listens while the held level plays on and ends.
   runOnTo(startUs + 300000);
