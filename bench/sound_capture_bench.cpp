@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "eight_voices.h"
-#include "host/wav_capture.h"
+#include "host/outputs/wav_capture.h"
 #include "platform/machine.h"
 #include "platform/opl_synth.h"
 

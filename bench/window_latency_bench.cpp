@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "bench_game.h"
-#include "host/key_input.h"
-#include "host/machine_link.h"
-#include "host/sdl_audio.h"
-#include "host/sdl_window.h"
+#include "host/input/key_input.h"
+#include "host/run/machine_link.h"
+#include "host/window/sdl_audio.h"
+#include "host/window/sdl_window.h"
 #include "screens/main_menu.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/command_words.h"
+#include "host/run/command_words.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string command(reinterpret_cast<const char*>(data), size);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "host/config_files.h"
-#include "host/host_options.h"
+#include "host/run/config_files.h"
+#include "host/run/host_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

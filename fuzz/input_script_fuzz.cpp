@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/input_script.h"
+#include "host/input/input_script.h"
 
 namespace {
 // 10^9 s, plus the longest tap a line can add after it.

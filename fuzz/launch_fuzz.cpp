@@ -4,7 +4,7 @@
 
 #include "digital/sound_blaster.h"
 #include "fuzz_machine.h"
-#include "host/command_words.h"
+#include "host/run/command_words.h"
 
 namespace {
 constexpr int16_t kHighestDmaChannel = 7;

@@ -2,7 +2,7 @@
 # Installs the Debian packages of one set, skipping what is present:
 #   run   what building and running blimz and blimztool need (make run);
 #   test  the run set and what the tests, benchmarks, clang builds and checks need (make test, CI).
-# The host option parser is our own table (host/host_options.cpp), so no option library is needed.
+# The host option parser is our own table (host/run/host_options.cpp), so no option library is needed.
 set -euo pipefail
 set_name="${1:-run}"
 run_packages=(build-essential cmake ninja-build pkg-config

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "host/runner.h"
+#include "host/run/runner.h"
 
 int main(int argc, char** argv) {
   return host::runBlimz(std::vector<std::string>(argv + 1, argv + argc));

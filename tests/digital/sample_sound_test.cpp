@@ -6,7 +6,7 @@
 
 #include "digital/sample_playback.h"
 #include "digital/sound_blaster.h"
-#include "host/wav_capture.h"
+#include "host/outputs/wav_capture.h"
 #include "platform/platform.h"
 #include "support/frame_capture.h"
 #include "support/machine_fixture.h"

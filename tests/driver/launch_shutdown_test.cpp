@@ -10,7 +10,7 @@
 #include "digital/sample_playback.h"
 #include "digital/sound_blaster.h"
 #include "fm/fm_chip.h"
-#include "host/launch.h"
+#include "host/run/launch.h"
 #include "keyboard/keyboard_module.h"
 #include "platform/machine.h"
 #include "platform/platform.h"

@@ -10,8 +10,8 @@
 #include <tuple>
 #include <vector>
 
-#include "host/dro_capture.h"
-#include "host/wav_capture.h"
+#include "host/outputs/dro_capture.h"
+#include "host/outputs/wav_capture.h"
 #include "platform/machine.h"
 #include "platform/opl_synth.h"
 #include "platform/platform.h"

@@ -1,6 +1,6 @@
 // Configuration files: their lines, the order of the four sources, the errors with file
 // and line, and --print-config.
-#include "host/config_files.h"
+#include "host/run/config_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

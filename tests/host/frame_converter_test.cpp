@@ -4,7 +4,7 @@
 
 #include <numeric>
 
-#include "host/display_picture.h"
+#include "host/window/display_picture.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "host/key_input.h"
-#include "host/machine_link.h"
-#include "host/sdl_window.h"
+#include "host/input/key_input.h"
+#include "host/run/machine_link.h"
+#include "host/window/sdl_window.h"
 #include "platform/machine.h"
 #include "support/run_blimz.h"
 

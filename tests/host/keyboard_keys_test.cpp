@@ -6,9 +6,9 @@
 
 #include <set>
 
-#include "host/input_script.h"
-#include "host/key_input.h"
-#include "host/key_table.h"
+#include "host/input/input_script.h"
+#include "host/input/key_input.h"
+#include "host/input/key_table.h"
 #include "screens/front_end_game.h"
 #include "support/machine_fixture.h"
 #include "support/run_blimz.h"

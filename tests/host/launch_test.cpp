@@ -1,6 +1,6 @@
 // Starting the game program in place: the host command's words, the choice of how a
 // program file is run, and the exec itself (in a child process).
-#include "host/launch.h"
+#include "host/run/launch.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

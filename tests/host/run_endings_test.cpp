@@ -17,8 +17,8 @@
 #include <sstream>
 #include <thread>
 
-#include "host/end_report.h"
-#include "host/machine_link.h"
+#include "host/run/end_report.h"
+#include "host/run/machine_link.h"
 #include "platform/platform.h"
 #include "screens/front_end_game.h"
 #include "support/machine_fixture.h"

@@ -1,6 +1,6 @@
 // The window's scalers: where each scaling puts the picture, and how tall each source row is
 // shown (the same for every row, apart from one blended row at sharp's edges).
-#include "host/scaler.h"
+#include "host/window/scaler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The audio device's queue: restarts only after a stall, and a playback speed that follows a
 // device clock drifting from the host clock without the queue ever running dry.
-#include "host/sdl_audio.h"
+#include "host/window/sdl_audio.h"
 
 #include <gtest/gtest.h>
 

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "driver/program_driver.h"
-#include "host/key_input.h"
-#include "host/machine_link.h"
-#include "host/script_recorder.h"
-#include "host/sdl_window.h"
-#include "host/state_dump.h"
+#include "host/input/key_input.h"
+#include "host/run/machine_link.h"
+#include "host/input/script_recorder.h"
+#include "host/window/sdl_window.h"
+#include "host/outputs/state_dump.h"
 #include "keyboard/keyboard_module.h"
 #include "platform/ending.h"
 #include "platform/machine.h"

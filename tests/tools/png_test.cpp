@@ -2,7 +2,7 @@
 // indexed PNG byte for byte; other PNGs are refused with the reason.
 #include <gtest/gtest.h>
 
-#include "host/screenshot.h"
+#include "host/outputs/screenshot.h"
 #include "support/run_blimz.h"
 #include "tools/tool_run.h"
 

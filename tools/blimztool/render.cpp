@@ -12,7 +12,7 @@
 #include "fm/instrument_bank.h"
 #include "fm/sequencer.h"
 #include "fm/song_loader.h"
-#include "host/wav_capture.h"
+#include "host/outputs/wav_capture.h"
 #include "platform/machine.h"
 #include "platform/opl_synth.h"
 

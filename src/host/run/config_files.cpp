@@ -1,0 +1,180 @@
+// Reading and layering the configuration files. The format is small enough that a
+// hand-written reader gives each bad line its number and reason, which the kept INI and
+// program-option parsers do not.
+#include "host/run/config_files.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/opl_synth.h"
+
+namespace host {
+namespace {
+
+constexpr const char* kConfigName = "blimz.conf";
+constexpr const char* kDefault = "default";
+
+std::string trim(const std::string& s) {
+  size_t a = 0, b = s.size();
+  while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
+  while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+  return s.substr(a, b - a);
+}
+
+bool isOptionName(const std::string& name) {
+  if (name.empty() || !std::islower(static_cast<unsigned char>(name[0]))) return false;
+  for (char c : name)
+    if (!std::islower(static_cast<unsigned char>(c)) &&
+        !std::isdigit(static_cast<unsigned char>(c)) && c != '-')
+      return false;
+  return true;
+}
+
+// A missing file is no settings unless it was asked for by name.
+std::optional<std::string> readConfigFile(const std::filesystem::path& path, bool required,
+                                          std::vector<OptionSetting>& settings) {
+  std::error_code ec;
+  if (!required && !std::filesystem::exists(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "cannot read configuration file " + path.string();
+  std::stringstream text;
+  text << in.rdbuf();
+  return parseConfigText(text.str(), path.string(), settings);
+}
+
+std::optional<std::string> applyAll(const std::vector<OptionSetting>& settings,
+                                    HostOptions& options,
+                                    std::map<std::string, OptionSetting>& winners) {
+  for (const OptionSetting& s : settings) {
+    const bool fromFile = s.origin != kCommandLine;
+    if (auto why = applyHostOption(s, options, fromFile))
+      return fromFile ? s.origin + ": " + *why : *why;
+    winners[s.name] = s;
+  }
+  return std::nullopt;
+}
+
+// What an option is when nothing sets it, as --print-config shows it.
+std::string defaultText(const std::string& name) {
+  static const std::map<std::string, std::string> kDefaults = {
+      {"game-dir", "."},
+      {"headless", "off"},
+      {"realtime", "on in a window"},
+      {"fast", "on headless"},
+      {"max-seconds", "600 headless, none in a window"},
+      {"fm", "on"},
+      {"opl", platform::defaultOplSynth()},
+      {"sb", "on"},
+      {"sb-port", "220"},
+      {"sb-irq", "7"},
+      {"sb-dma", "1"},
+      {"time-of-day", "the host's, 12:00:00 headless"},
+      {"scale", "as large as fits"},
+      {"fullscreen", "off"},
+      {"aspect", "on"},
+      {"verbose", "off"},
+      {"print-config", "off"},
+      {"help", "off"},
+      {"version", "off"},
+      {"scaling", "sharp"},
+      {"renderer", "auto"},
+      {"capture-dir", "$XDG_DATA_HOME/blimz/captures"},
+      {"vsync", "on"},
+      {"exit-wait", "10"},
+      {"exact-time", "off"},
+      {"game-command", "dosbox -exit {exe} when dosbox is on the PATH"},
+  };
+  const auto it = kDefaults.find(name);
+  return it == kDefaults.end() ? "none" : it->second;
+}
+
+}  // namespace
+
+std::optional<std::string> parseConfigText(const std::string& text, const std::string& file,
+                                           std::vector<OptionSetting>& settings) {
+  std::istringstream lines(text);
+  std::string raw;
+  int lineNumber = 0;
+  while (std::getline(lines, raw)) {
+    ++lineNumber;
+    const std::string where = file + ":" + std::to_string(lineNumber);
+    const std::string line = trim(raw.substr(0, raw.find('#')));
+    if (line.empty()) continue;
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) return where + ": expected name = value";
+    OptionSetting setting{trim(line.substr(0, eq)), trim(line.substr(eq + 1)), where};
+    if (!isOptionName(setting.name))
+      return where + ": '" + setting.name + "' is not an option name";
+    if (setting.value->empty()) return where + ": " + setting.name + " needs a value";
+    settings.push_back(setting);
+  }
+  return std::nullopt;
+}
+
+std::filesystem::path userConfigPath() {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / "blimz" / kConfigName;
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".config" / "blimz" / kConfigName;
+  return {};
+}
+
+std::optional<std::string> loadHostOptions(const std::vector<std::string>& args,
+                                           HostOptions& options,
+                                           std::vector<OptionSetting>& inForce) {
+  std::vector<OptionSetting> commandLine, user, extra, gameDir;
+  std::vector<std::string> programArguments;
+  if (auto why = splitCommandLine(args, commandLine, programArguments)) return why;
+  // --config and the game directory come from the command line, then from what the
+  // files before them say.
+  HostOptions first;
+  std::map<std::string, OptionSetting> unused;
+  if (auto why = applyAll(commandLine, first, unused)) return why;
+  if (first.help || first.version) {
+    options = first;
+    options.programArguments = programArguments;
+    return std::nullopt;
+  }
+  if (const auto path = userConfigPath(); !path.empty())
+    if (auto why = readConfigFile(path, false, user)) return why;
+  if (!first.configFile.empty())
+    if (auto why = readConfigFile(first.configFile, true, extra)) return why;
+  HostOptions located;
+  for (const auto* layer : {&user, &extra, &commandLine})
+    if (auto why = applyAll(*layer, located, unused)) return why;
+  if (auto why = readConfigFile(located.machine.gameDir / kConfigName, false, gameDir)) return why;
+  for (const OptionSetting& s : gameDir)
+    if (s.name == "game-dir")
+      return s.origin + ": game-dir cannot be set in the game directory's own file";
+
+  HostOptions result;
+  std::map<std::string, OptionSetting> winners;
+  for (const auto* layer : {&user, &gameDir, &extra, &commandLine})
+    if (auto why = applyAll(*layer, result, winners)) return why;
+  result.programArguments = programArguments;
+  options = result;
+  inForce.clear();
+  for (const std::string& name : hostOptionNames()) {
+    const auto it = winners.find(name);
+    inForce.push_back(it != winners.end() ? it->second
+                                          : OptionSetting{name, std::nullopt, kDefault});
+  }
+  return std::nullopt;
+}
+
+std::string printedConfig(const std::vector<OptionSetting>& inForce) {
+  std::string text;
+  for (const OptionSetting& s : inForce) {
+    if (s.name == "help" || s.name == "version" || s.name == "print-config") continue;
+    const bool isDefault = s.origin == kDefault;
+    std::string line = s.name + " = " + (isDefault ? defaultText(s.name) : s.value.value_or("on"));
+    line.resize(std::max<size_t>(line.size() + 1, 40), ' ');
+    text += line + "# " + (isDefault ? std::string("default") : s.origin) + "\n";
+  }
+  return text;
+}
+
+}  // namespace host

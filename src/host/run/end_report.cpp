@@ -1,0 +1,66 @@
+// The endings shown on the terminal.
+#include "host/run/end_report.h"
+
+#include "common/error_code.h"
+#include "platform/cp437.h"
+
+namespace host {
+namespace {
+
+bool isBlank(uint8_t character) { return character == ' ' || character == 0; }
+
+// Codes that come from a file call or from reading a file's contents: only for these is the
+// last file the program touched the file involved.
+bool isFileFailure(int16_t code) {
+  switch (code) {
+    case kIllegalFunctionCall:
+    case kOutOfMemory:
+    case kBadFileNumber:
+    case kFileNotFound:
+    case kBadFileMode:
+    case kInputPastEndOfFile:
+    case kPermissionDenied:
+    case kPathFileAccessError:
+    case kPathNotFound:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool endsOnTextScreen(const platform::RunEnded& end, const platform::Vga& vga) {
+  const bool programEnded = end.how == platform::Ending::Exit ||
+                            end.how == platform::Ending::Trap ||
+                            end.how == platform::Ending::Untrapped;
+  return programEnded && vga.mode() == platform::ScreenMode::Text80x25;
+}
+
+std::string textScreenLines(const platform::Vga& vga) {
+  std::string lines, blankRows;
+  for (int row = 0; row < platform::kTextRows; ++row) {
+    std::string bytes;
+    for (int column = 0; column < platform::kTextColumns; ++column)
+      bytes += static_cast<char>(vga.text[row * platform::kTextColumns + column].character);
+    while (!bytes.empty() && isBlank(static_cast<uint8_t>(bytes.back()))) bytes.pop_back();
+    if (bytes.empty()) {
+      blankRows += "\n";  // kept only when a row with text follows
+      continue;
+    }
+    lines += blankRows + platform::cp437ToUtf8(bytes) + "\n";
+    blankRows.clear();
+  }
+  return lines;
+}
+
+std::string failureLine(const platform::RunEnded& end, const std::string& dosFile,
+                        const std::filesystem::path& gameDir) {
+  std::string line =
+      "error " + std::to_string(end.errorCode) + " (" + errorMessage(end.errorCode) + ")";
+  if (!dosFile.empty() && isFileFailure(end.errorCode)) line += " with the file " + dosFile;
+  return line + "; to find what is wrong with the game directory, run: blimztool check " +
+         gameDir.string();
+}
+
+}  // namespace host

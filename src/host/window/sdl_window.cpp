@@ -1,0 +1,252 @@
+// SDL2 presentation and keyboard input.
+#include "host/window/sdl_window.h"
+
+#include <cstring>
+
+#include "host/input/key_table.h"
+#include "host/run/messages.h"
+#include "platform/ending.h"
+#include "platform/machine.h"
+
+namespace host {
+namespace {
+
+constexpr int kDefaultScale = 3;
+constexpr int kHoldPollMs = 50;
+// The window wakes by itself this long after a picture is due (the machine publishes at the
+// host moment of its retrace), and the machine sends a wake-up only when the window will not
+// wake within kSelfWakeSlack: on X11 each SDL wake-up is a round trip through the display
+// server, and 70 of them a second cost more than the window's drawing.
+constexpr auto kWakeAfterDue = std::chrono::microseconds(500);
+constexpr auto kSelfWakeSlack = std::chrono::milliseconds(2);
+constexpr auto kRefreshPeriod =
+    std::chrono::nanoseconds(platform::kRefreshNumeratorUs * 1000 / platform::kRefreshDenominator);
+constexpr int64_t kNeverNs = INT64_MAX;
+
+int64_t hostNs(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::filesystem::path captureDirOf(const HostOptions& options) {
+  return options.captureDir.empty() ? defaultCaptureDir()
+                                    : std::filesystem::path(options.captureDir);
+}
+
+SdlWindow::SdlWindow(const HostOptions& options, InputMailbox& input, PictureExchange& pictures)
+    : options_(options), input_(input), pictures_(pictures), captures_(captureDirOf(options)) {}
+
+SdlWindow::~SdlWindow() {
+  presenter_.reset();
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::string SdlWindow::open() {
+  // The software path draws into the window surface itself, never through a renderer.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  Renderer renderer = options_.renderer;
+  if (renderer == Renderer::Auto && softwareGlOnThisDisplay()) renderer = Renderer::Software;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no display: ") + SDL_GetError();
+  const Uint32 events = SDL_RegisterEvents(2);
+  if (events == Uint32(-1)) return "no SDL events left for the window";
+  pictureEvent_ = events, endedEvent_ = events + 1;
+  const int scale = options_.scale > 0 ? options_.scale : kDefaultScale;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Blimz Tobbles", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             320 * scale, (options_.aspect ? 240 : 200) * scale, flags);
+  if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
+  displayWait_.open(window_);
+  std::string why;
+  presenter_ = makePresenter(
+      window_, renderer, PresenterSettings{options_.scaling, options_.aspect, options_.vsync}, why);
+  if (!presenter_) return why;
+  if (options_.machine.verbose)
+    writeHostMessage(std::string("window drawn by the ") + presenter_->name() + " path");
+  return "";
+}
+
+void SdlWindow::act(Hotkey hotkey) {
+  switch (hotkey) {
+    case Hotkey::FullScreen: {
+      const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      redraw_ = true;
+      break;
+    }
+    case Hotkey::Screenshot:
+      // The picture on show: it is what the player sees.
+      if (shownOnce_) captures_.screenshot(converter_.image());
+      break;
+    case Hotkey::AudioRecording:
+      input_.post(
+          {HostInput::Kind::AudioRecording, nullptr, false, std::chrono::steady_clock::now()});
+      break;
+    case Hotkey::OplRecording:
+      input_.post(
+          {HostInput::Kind::OplRecording, nullptr, false, std::chrono::steady_clock::now()});
+      break;
+    case Hotkey::None:
+      break;
+  }
+}
+
+void SdlWindow::handleKey(const SDL_KeyboardEvent& key) {
+  const auto at = std::chrono::steady_clock::now();
+  const FilteredKeys filtered = hotkeys_.take(key);
+  act(filtered.hotkey);
+  for (const HostKeyEvent& k : filtered.keys) {
+    // Every key goes by its place on the keyboard; the keypad reads as with NumLock off.
+    if (const KeyInfo* pcKey = keyForHostKey(k.scancode))
+      input_.post({HostInput::Kind::Key, pcKey, k.pressed, at});
+  }
+}
+
+bool SdlWindow::handleEvent(const SDL_Event& event) {
+  if (event.type == endedEvent_) return false;
+  if (event.type == pictureEvent_) {
+    pictureEventQueued_ = false;
+    return true;
+  }
+  switch (event.type) {
+    case SDL_QUIT:
+      input_.post({HostInput::Kind::Quit, nullptr, false, std::chrono::steady_clock::now()});
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      handleKey(event.key);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        redraw_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) hotkeys_.focusLost();
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void SdlWindow::notifyPicture() {
+  if (displayWait_.isOpen()) {
+    displayWait_.wake();
+    return;
+  }
+  // The window wakes soon by itself, or is awake and looks for the picture before it sleeps.
+  if (wakeAtNs_.load() <= hostNs(std::chrono::steady_clock::now() + kSelfWakeSlack)) return;
+  // One wake-up at a time: the window takes the newest picture anyway.
+  if (pictureEventQueued_.exchange(true)) return;
+  SDL_Event event{};
+  event.type = pictureEvent_;
+  if (SDL_PushEvent(&event) != 1) pictureEventQueued_ = false;
+}
+
+void SdlWindow::notifyEnded() {
+  SDL_Event event{};
+  event.type = endedEvent_;
+  SDL_PushEvent(&event);
+}
+
+void SdlWindow::presentNewest() {
+  const bool fresh = pictures_.takeNewest();
+  if (!fresh && !(redraw_ && shownOnce_)) return;
+  const bool changed = fresh && converter_.update(pictures_.front());
+  if (changed || redraw_)
+    presenter_->present(converter_.image(), converter_.changedRows(), redraw_);
+  if (fresh && presented_) presented_(pictures_.front().number);
+  redraw_ = false;
+  shownOnce_ = true;
+}
+
+bool SdlWindow::pumpEvents() {
+  SDL_Event event;
+  bool running = true;
+  while (SDL_PollEvent(&event)) running = handleEvent(event) && running;
+  presentNewest();
+  return running;
+}
+
+// Milliseconds until shortly after the next picture is due; -1 when none is expected (the
+// first, or a late one): the machine's wake-up then brings it.
+int SdlWindow::msUntilNextPicture() const {
+  if (!shownOnce_) return -1;
+  const auto due = pictures_.front().publishedAt + kRefreshPeriod + kWakeAfterDue;
+  const auto left = due - std::chrono::steady_clock::now();
+  if (left <= std::chrono::steady_clock::duration::zero()) return -1;
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
+void SdlWindow::showUntilEnded() {
+  if (displayWait_.isOpen()) return showUntilEndedOnX11();
+  SDL_Event event;
+  for (;;) {
+    const int timeoutMs = msUntilNextPicture();
+    // Told before the last look, so a picture published meanwhile either is seen now or
+    // finds the window asleep for too long and wakes it.
+    wakeAtNs_ =
+        timeoutMs < 0
+            ? kNeverNs
+            : hostNs(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs));
+    bool got = false;
+    if (!pictures_.hasNewest())
+      got =
+          timeoutMs < 0 ? SDL_WaitEvent(&event) == 1 : SDL_WaitEventTimeout(&event, timeoutMs) == 1;
+    wakeAtNs_ = hostNs(std::chrono::steady_clock::now());
+    // A wait that ran out has just looked at the display connection and found nothing: only
+    // a wait that brought an event drains the rest (each look is several socket reads).
+    bool running = !got || handleEvent(event);
+    while (got && running && SDL_PollEvent(&event)) running = handleEvent(event);
+    if (!running) return;
+    presentNewest();
+  }
+}
+
+// One look at the connection a wake-up: the events waiting, then the newest picture, then
+// sleep until the display has more or the machine has published (a picture published after
+// the look below has already woken the sleep to come).
+void SdlWindow::showUntilEndedOnX11() {
+  SDL_Event event;
+  for (;;) {
+    bool running = true;
+    while (running && SDL_PollEvent(&event)) running = handleEvent(event);
+    if (!running) return;
+    presentNewest();
+    if (!pictures_.hasNewest()) displayWait_.wait();
+  }
+}
+
+void SdlWindow::holdFinalScreen(double seconds, const volatile std::sig_atomic_t* stop) {
+  if (seconds <= 0) return;
+  // The program's last screen may not have reached a retrace yet.
+  const auto last = std::make_unique<VgaPicture>();
+  copyPicture(platform::machine().vga(), *last);
+  converter_.update(*last);
+  presenter_->present(converter_.image(), converter_.changedRows(), true);
+  shownOnce_ = true;
+  const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
+  SDL_Event event;
+  while (SDL_GetTicks64() < until && !(stop && *stop)) {
+    if (!SDL_WaitEventTimeout(&event, kHoldPollMs)) continue;
+    if (event.type == SDL_QUIT) return;
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+      // A hotkey still acts (a screenshot of the failure, full screen) and does not end the
+      // wait; any other key does.
+      const FilteredKeys filtered = hotkeys_.take(event.key);
+      if (filtered.hotkey == Hotkey::Screenshot || filtered.hotkey == Hotkey::FullScreen)
+        act(filtered.hotkey);
+      for (const HostKeyEvent& k : filtered.keys)
+        if (k.pressed) return;
+      if (redraw_) presenter_->present(converter_.image(), converter_.changedRows(), true);
+      redraw_ = false;
+      continue;
+    }
+    if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+      presenter_->present(converter_.image(), converter_.changedRows(), true);
+  }
+}
+
+}  // namespace host

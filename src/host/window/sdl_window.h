@@ -1,0 +1,83 @@
+// The SDL2 window, on the main thread: it owns SDL's events and presentation. Host key events
+// go through the hotkey filter and, stamped with the host clock, to the machine thread's mailbox;
+// the newest picture the machine has published is shown at the display's own rate (the rows
+// that changed), with vsync on the GPU path unless --vsync=off.
+#pragma once
+#include <SDL.h>
+
+#include <atomic>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/window/display_picture.h"
+#include "host/window/display_wait.h"
+#include "host/run/host_options.h"
+#include "host/outputs/hotkey_captures.h"
+#include "host/window/hotkeys.h"
+#include "host/input/input_mailbox.h"
+#include "host/window/picture_exchange.h"
+#include "host/window/presenter.h"
+
+namespace host {
+
+class SdlWindow {
+ public:
+  SdlWindow(const HostOptions& options, InputMailbox& input, PictureExchange& pictures);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Returns an empty text on success, else the reason.
+  std::string open();
+  // From the machine thread: a picture was published / the machine has ended.
+  void notifyPicture();
+  void notifyEnded();
+  // Takes events and shows pictures until the machine has ended.
+  void showUntilEnded();
+  // Handles the events waiting (tests hand in synthetic ones); false once the machine ended.
+  bool pumpEvents();
+  // Shows the newest picture published if it is new (or the window needs a redraw).
+  void presentNewest();
+  // Keeps the final picture up for `seconds`, until a key is pressed, the window is closed or
+  // a stop is requested (the machine thread has ended).
+  void holdFinalScreen(double seconds, const volatile std::sig_atomic_t* stop);
+  // Hears the number of each picture presented (the latency benchmark).
+  void setPresentListener(std::function<void(uint64_t number)> listener) {
+    presented_ = std::move(listener);
+  }
+  const char* presenterName() const { return presenter_ ? presenter_->name() : ""; }
+  // Shows the pictures through `presenter` from now on (tests: a display of their own).
+  void usePresenter(std::unique_ptr<Presenter> presenter) { presenter_ = std::move(presenter); }
+
+ private:
+  bool handleEvent(const SDL_Event& event);
+  void handleKey(const SDL_KeyboardEvent& key);
+  void act(Hotkey hotkey);
+  int msUntilNextPicture() const;
+  void showUntilEndedOnX11();
+
+  HostOptions options_;
+  InputMailbox& input_;
+  PictureExchange& pictures_;
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<Presenter> presenter_;
+  DisplayWait displayWait_;  // open on X11
+  FrameConverter converter_;
+  HotkeyFilter hotkeys_;
+  HotkeyCaptures captures_;  // screenshots; the recordings are the machine thread's
+  Uint32 pictureEvent_ = 0, endedEvent_ = 0;
+  std::atomic<bool> pictureEventQueued_{false};
+  // When the window's thread wakes by itself next, in host-clock nanoseconds (the machine
+  // thread reads it to decide whether to wake the window).
+  std::atomic<int64_t> wakeAtNs_{0};
+  bool redraw_ = true;
+  bool shownOnce_ = false;
+  std::function<void(uint64_t)> presented_;
+};
+
+// The folder of the hotkeys' captures.
+std::filesystem::path captureDirOf(const HostOptions& options);
+
+}  // namespace host
