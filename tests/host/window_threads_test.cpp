@@ -17,10 +17,10 @@
 
 #include "driver/program_driver.h"
 #include "host/input/key_input.h"
-#include "host/run/machine_link.h"
 #include "host/input/script_recorder.h"
-#include "host/window/sdl_window.h"
 #include "host/outputs/state_dump.h"
+#include "host/run/machine_link.h"
+#include "host/window/sdl_window.h"
 #include "keyboard/keyboard_module.h"
 #include "platform/ending.h"
 #include "platform/machine.h"

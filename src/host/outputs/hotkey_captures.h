@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "host/window/display_picture.h"
 #include "host/outputs/dro_capture.h"
 #include "host/outputs/wav_capture.h"
+#include "host/window/display_picture.h"
 #include "platform/machine.h"
 
 namespace host {

@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "host/outputs/hotkey_captures.h"
 #include "host/input/input_mailbox.h"
 #include "host/input/key_input.h"
+#include "host/outputs/hotkey_captures.h"
 #include "host/window/picture_exchange.h"
 #include "platform/machine.h"
 
