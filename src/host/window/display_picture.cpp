@@ -20,7 +20,16 @@ using Pixels4 = uint32_t __attribute__((vector_size(16)));
 using Pixels8 = uint32_t __attribute__((vector_size(32)));
 
 // x86-64 hosts with AVX2 store a glyph row's eight pixels at once; the others in two halves.
-#if defined(__x86_64__)
+// The thread sanitizer gets the portable path: an IFUNC resolver runs before its runtime is up.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define BLIMZ_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define BLIMZ_THREAD_SANITIZER 1
+#endif
+#if defined(__x86_64__) && !defined(BLIMZ_THREAD_SANITIZER)
 #define BLIMZ_WITH_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
 #else
 #define BLIMZ_WITH_AVX2_CLONE
