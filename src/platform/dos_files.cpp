@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 #include "common/error_code.h"
@@ -60,19 +61,50 @@ std::filesystem::path linkTarget(std::filesystem::path path) {
   return path;
 }
 
-// Refuses a file DOS cannot hold; closes it first.
-void refuseTooLarge(std::FILE* file) {
+// What stands at a path, following links; nothing when it cannot be told (a loop, a
+// dangling link, no permission to look).
+std::optional<struct stat> statusOf(const std::filesystem::path& path) {
   struct stat st {};
-  if (::fstat(::fileno(file), &st) == 0 && st.st_size >= kFileBytesLimit) {
-    std::fclose(file);
-    raiseError(kPathFileAccessError);
-  }
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return st;
 }
 
-// Flushes a file to the disk and closes it; false when any of that failed.
-bool flushAndClose(std::FILE* file) {
+// Opens an existing regular file without ever blocking: a FIFO, a socket or a device in its
+// place is refused before and after the open (the name may change in between), as is a
+// file DOS cannot hold.
+std::FILE* openRegular(const std::filesystem::path& path, bool writable) {
+  const auto before = statusOf(path);
+  if (!before || !S_ISREG(before->st_mode)) raiseError(kPathFileAccessError);
+  const int fd =
+      ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) raiseError(kPathFileAccessError);
+  struct stat st {};
+  std::FILE* f = nullptr;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size >= kFileBytesLimit ||
+      !(f = ::fdopen(fd, writable ? "r+b" : "rb"))) {
+    ::close(fd);
+    raiseError(kPathFileAccessError);
+  }
+  return f;
+}
+
+// Creates a file that does not exist yet; never through a link, whose target may be anywhere.
+std::FILE* createNew(const std::filesystem::path& path) {
+  const int fd =
+      ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) raiseError(kPathFileAccessError);
+  std::FILE* f = ::fdopen(fd, "w+b");
+  if (!f) {
+    ::close(fd);
+    raiseError(kPathFileAccessError);
+  }
+  return f;
+}
+
+// Closes a file; with `keep`, its bytes reach the disk first. False when any of that failed.
+bool flushAndClose(std::FILE* file, bool keep) {
   bool ok = std::fflush(file) == 0 && !std::ferror(file);
-  ok = ::fsync(::fileno(file)) == 0 && ok;
+  if (keep) ok = ::fsync(::fileno(file)) == 0 && ok;
   return std::fclose(file) == 0 && ok;
 }
 
@@ -96,19 +128,29 @@ DosFiles::Resolved DosFiles::resolve(const std::string& name) const {
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     if (!validComponent(parts[i])) raiseError(last ? kFileNotFound : kPathNotFound);
-    std::error_code ec;
-    std::optional<std::filesystem::path> match;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-      if (sameIgnoringCase(entry.path().filename().string(), parts[i])) {
-        match = entry.path();
-        break;
-      }
-    }
+    const std::optional<std::filesystem::path> match = entryOf(dir, parts[i]);
     if (last) return match ? Resolved{*match, true} : Resolved{dir / parts[i], false};
-    if (!match || !std::filesystem::is_directory(*match)) raiseError(kPathNotFound);
+    if (!match) raiseError(kPathNotFound);
+    // A folder that cannot be told (a loop, a dangling link) is no plain absence.
+    const auto st = statusOf(*match);
+    if (!st) raiseError(kPathFileAccessError);
+    if (!S_ISDIR(st->st_mode)) raiseError(kPathNotFound);
     dir = *match;
   }
   raiseError(kFileNotFound);
+}
+
+// The entry of a folder whose name matches without regard to case; a folder that cannot be
+// read is refused.
+std::optional<std::filesystem::path> DosFiles::entryOf(const std::filesystem::path& dir,
+                                                       const std::string& part) {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(dir, ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    if (sameIgnoringCase(it->path().filename().string(), part)) return it->path();
+  }
+  if (ec) raiseError(kPathFileAccessError);
+  return std::nullopt;
 }
 
 bool DosFiles::readOnly(const std::filesystem::path& path) const {
@@ -136,7 +178,9 @@ std::FILE* DosFiles::fileOf(int16_t handle) { return openFileOf(handle).file; }
 // Closes the file; a replacement takes the old file's place only when every byte of it
 // reached the disk, and its temporary file is gone either way.
 bool DosFiles::finish(OpenFile& open) {
-  const bool written = flushAndClose(open.file) && !open.failed;
+  // Only what was written needs to reach the disk; a file only read is just closed.
+  const bool keep = !open.temporary.empty() || open.written;
+  const bool written = flushAndClose(open.file, keep) && !open.failed;
   open.file = nullptr;
   if (open.temporary.empty()) return written;
   std::error_code ec;
@@ -151,26 +195,25 @@ bool DosFiles::finish(OpenFile& open) {
 int16_t DosFiles::openTextRead(const std::string& name) {
   lastName_ = name;
   const Resolved r = resolve(name);
-  if (!r.exists || std::filesystem::is_directory(r.path)) raiseError(kFileNotFound);
-  std::FILE* f = std::fopen(r.path.c_str(), "rb");
-  if (!f) raiseError(kPathFileAccessError);
-  refuseTooLarge(f);
-  return add({f, name, {}, {}, false});
+  if (!r.exists) raiseError(kFileNotFound);
+  if (const auto st = statusOf(r.path); st && S_ISDIR(st->st_mode)) raiseError(kFileNotFound);
+  return add({openRegular(r.path, false), name, {}, {}});
 }
 
 int16_t DosFiles::openTextWrite(const std::string& name) {
   lastName_ = name;
   const Resolved r = resolve(name);
-  if (r.exists && (std::filesystem::is_directory(r.path) || readOnly(r.path)))
+  // Only a regular file is replaced; a link that leads nowhere or round in a loop, a folder,
+  // a FIFO or a device stays as it is.
+  const auto old = statusOf(r.path);
+  if (r.exists && (!old || !S_ISREG(old->st_mode) || readOnly(r.path)))
     raiseError(kPathFileAccessError);
   const std::filesystem::path target = linkTarget(r.path);
   std::error_code ec;
-  if (std::filesystem::is_directory(target, ec)) raiseError(kPathFileAccessError);
   // The replacement keeps the old file's permissions; a new file gets the usual ones.
-  struct stat old {};
   mode_t mode = 0;
-  if (::stat(target.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
+  if (old) {
+    mode = old->st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -186,24 +229,16 @@ int16_t DosFiles::openTextWrite(const std::string& name) {
     std::filesystem::remove(temporary, ec);
     raiseError(kPathFileAccessError);
   }
-  return add({f, name, target, temporary, false});
+  return add({f, name, target, temporary});
 }
 
 int16_t DosFiles::openRaw(const std::string& name) {
   lastName_ = name;
   const Resolved r = resolve(name);
-  if (r.exists && std::filesystem::is_directory(r.path)) raiseError(kPathFileAccessError);
-  std::FILE* f = nullptr;
-  if (!r.exists) {
-    f = std::fopen(r.path.c_str(), "w+b");
-  } else if (readOnly(r.path)) {
-    f = std::fopen(r.path.c_str(), "rb");
-  } else {
-    f = std::fopen(r.path.c_str(), "r+b");
-  }
-  if (!f) raiseError(kPathFileAccessError);
-  refuseTooLarge(f);
-  return add({f, name, {}, {}, false});
+  if (!r.exists) return add({createNew(r.path), name, {}, {}});
+  const auto st = statusOf(r.path);
+  if (st && S_ISDIR(st->st_mode)) raiseError(kPathFileAccessError);
+  return add({openRegular(r.path, !readOnly(r.path)), name, {}, {}});
 }
 
 int32_t DosFiles::length(int16_t handle) {
@@ -223,6 +258,7 @@ int32_t DosFiles::read(int16_t handle, uint8_t* into, int32_t count) {
 void DosFiles::write(int16_t handle, const uint8_t* from, int32_t count) {
   if (count <= 0) return;
   OpenFile& open = openFileOf(handle);
+  open.written = true;
   std::FILE* f = open.file;
   std::fseek(f, 0, SEEK_CUR);  // a switch from reading to writing needs a positioning call
   // A file may not grow to a length DOS cannot hold.
@@ -253,7 +289,9 @@ void DosFiles::remove(const std::string& name) {
   lastName_ = name;
   const Resolved r = resolve(name);
   if (!r.exists) raiseError(kFileNotFound);
-  if (std::filesystem::is_directory(r.path) || readOnly(r.path)) raiseError(kPathFileAccessError);
+  if (const auto st = statusOf(r.path); st && S_ISDIR(st->st_mode))
+    raiseError(kPathFileAccessError);
+  if (readOnly(r.path)) raiseError(kPathFileAccessError);
   std::error_code ec;
   if (!std::filesystem::remove(r.path, ec)) raiseError(kPathFileAccessError);
 }

@@ -15,7 +15,9 @@ class DosFiles {
   explicit DosFiles(std::filesystem::path gameDir);
   ~DosFiles();
 
-  // Each raises the DOS error: 53 file missing, 76 folder missing, 75 access refused.
+  // Each raises the DOS error: 53 file missing, 76 folder missing, 75 access refused. Only
+  // regular files open: anything else in a file's place (a FIFO, a socket, a device, a link
+  // that leads nowhere or round in a loop) is 75, and no open waits.
   int16_t openTextRead(const std::string& name);
   // Replaces the file whole or not at all: the text goes to a temporary file beside it, which
   // takes the file's place when it is closed. 70 or 75 when it cannot be written.
@@ -44,12 +46,15 @@ class DosFiles {
     bool exists;
   };
   Resolved resolve(const std::string& name) const;
+  static std::optional<std::filesystem::path> entryOf(const std::filesystem::path& dir,
+                                                      const std::string& part);
   struct OpenFile {
     std::FILE* file = nullptr;
     std::string name;                 // as the program gave it
     std::filesystem::path replaces;   // the file a replacement goes over; empty: in place
     std::filesystem::path temporary;  // where a replacement is written until it is closed
     bool failed = false;              // a write failed: the replacement is dropped
+    bool written = false;             // bytes were written: they are synced at the close
   };
   int16_t add(OpenFile file);
   std::FILE* fileOf(int16_t handle);

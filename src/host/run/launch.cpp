@@ -2,13 +2,14 @@
 // the exec that ends this process.
 #include "host/run/launch.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include "platform/machine.h"
 #include "platform/platform.h"
@@ -36,14 +37,18 @@ constexpr size_t kSignatureBytes = 4;
 // The emulator's own words before the program file: it closes when the game ends.
 const char* const kDosEmulatorExit = "-exit";
 
-// The first bytes, or nothing when the file cannot be read.
+// The first bytes, or nothing when the file cannot be read or is no regular file: a FIFO or
+// a device in the program's place is never waited on.
 std::optional<std::string> firstBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
   char bytes[kSignatureBytes] = {};
-  in.read(bytes, kSignatureBytes);
-  if (in.bad()) return std::nullopt;
-  return std::string(bytes, static_cast<size_t>(in.gcount()));
+  ssize_t got = -1;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) got = ::read(fd, bytes, kSignatureBytes);
+  ::close(fd);
+  if (got < 0) return std::nullopt;
+  return std::string(bytes, static_cast<size_t>(got));
 }
 
 // One pass from left to right, so that a filled-in text is never searched again.
