@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "digital/sound_blaster.h"
+#include "host/run/dos_environment.h"
 #include "host/run/host_options.h"
-#include "host/run/runner.h"
 #include "support/machine_fixture.h"
 
 using namespace testing_support;

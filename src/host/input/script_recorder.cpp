@@ -33,4 +33,10 @@ bool ScriptRecorder::finish() {
   return closed && !failed_;
 }
 
+std::string keyEventText(const KeyInfo& key, bool pressed, char typed) {
+  std::string name = key.name;
+  if (typed) name = std::string("\"") + typed + "\"";
+  return (pressed ? "press " : "release ") + name;
+}
+
 }  // namespace host

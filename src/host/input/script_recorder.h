@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "host/input/key_table.h"
+
 namespace host {
 
 class ScriptRecorder {
@@ -24,5 +26,8 @@ class ScriptRecorder {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, &std::fclose};
   bool failed_ = false;
 };
+
+// A key event as the script names it ("press Up", "release \"a\""), for the recorded script.
+std::string keyEventText(const KeyInfo& key, bool pressed, char typed);
 
 }  // namespace host

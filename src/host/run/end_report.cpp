@@ -1,7 +1,10 @@
 // The endings shown on the terminal.
 #include "host/run/end_report.h"
 
+#include <cstdio>
+
 #include "common/error_code.h"
+#include "host/run/messages.h"
 #include "platform/cp437.h"
 
 namespace host {
@@ -61,6 +64,30 @@ std::string failureLine(const platform::RunEnded& end, const std::string& dosFil
   if (!dosFile.empty() && isFileFailure(end.errorCode)) line += " with the file " + dosFile;
   return line + "; to find what is wrong with the game directory, run: blimztool check " +
          gameDir.string();
+}
+
+bool isFailure(const platform::RunEnded& end) {
+  return end.how == platform::Ending::Trap || end.how == platform::Ending::Untrapped;
+}
+
+int exitStatusOf(const platform::RunEnded& end) {
+  switch (end.how) {
+    case platform::Ending::TimeLimit:
+      return kTimeLimitStatus;
+    case platform::Ending::ScriptEnd:
+      return 0;
+    default:
+      return end.exitCode;
+  }
+}
+
+void reportEnding(const platform::RunEnded& end, const std::string& screenText,
+                  const std::string& dosFile, const std::filesystem::path& gameDir) {
+  if (!screenText.empty()) {
+    std::fputs(screenText.c_str(), stdout);
+    std::fflush(stdout);
+  }
+  if (isFailure(end)) writeHostMessage(failureLine(end, dosFile, gameDir));
 }
 
 }  // namespace host

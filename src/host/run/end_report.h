@@ -9,6 +9,9 @@
 
 namespace host {
 
+// The exit status of a run that reached --max-seconds.
+constexpr int kTimeLimitStatus = 124;
+
 // Whether the run ended on a text screen the program left (the trap, the farewell, the
 // untrapped report), which then goes to standard output.
 bool endsOnTextScreen(const platform::RunEnded& end, const platform::Vga& vga);
@@ -21,5 +24,16 @@ std::string textScreenLines(const platform::Vga& vga);
 // none) and the next step, "blimztool check DIR".
 std::string failureLine(const platform::RunEnded& end, const std::string& dosFile,
                         const std::filesystem::path& gameDir);
+
+// The trap and the untrapped report: the endings that are failures of the program.
+bool isFailure(const platform::RunEnded& end);
+
+// The exit status of an ending: the program's own, 124 at the time limit, 0 at the script's end.
+int exitStatusOf(const platform::RunEnded& end);
+
+// What the player is shown once the window is closed: the final text screen on standard
+// output, and after a failure one line on standard error.
+void reportEnding(const platform::RunEnded& end, const std::string& screenText,
+                  const std::string& dosFile, const std::filesystem::path& gameDir);
 
 }  // namespace host
