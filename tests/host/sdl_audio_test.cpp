@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "platform/vga.h"
@@ -82,16 +83,34 @@ std::vector<int16_t> refreshFrames(int64_t refresh) {
   return frames;
 }
 
-class DeviceDrift : public ::testing::TestWithParam<double> {};
+// The pitch heard, in cents from the true one: the device plays `speed` times as fast, and the
+// pacer takes pacer.speed() input frames for each frame it plays.
+double pitchCents(const host::AudioPacer& pacer, double deviceSpeed) {
+  return 1200 * std::log2(deviceSpeed * pacer.speed());
+}
 
-TEST_P(DeviceDrift, AMinutePlaysWithoutARestartOrAnEmptyQueue) {
+struct DriftCase {
+  double speed;     // the device's clock against the host's
+  double settledS;  // when the pitch has settled
+};
+
+void PrintTo(const DriftCase& c, std::ostream* os) { *os << "device at " << c.speed; }
+
+class DeviceDrift : public ::testing::TestWithParam<DriftCase> {};
+
+TEST_P(DeviceDrift, TwoMinutesPlayAtAHeldPitchWithoutARestartOrAnEmptyQueue) {
   host::AudioPacer pacer;
-  DeviceModel device{GetParam()};
-  constexpr int64_t kRefreshes = 70086LL * 60 / 1000;
+  DeviceModel device{GetParam().speed};
+  constexpr int64_t kRefreshes = 70086LL * 120 / 1000;
+  const int64_t settled = int64_t(GetParam().settledS * 70.086);
+  double peakCents = 0, settledPeakCents = 0;
   for (int64_t r = 0; r < kRefreshes; ++r) {
     const auto frames = refreshFrames(r);
     device.feed(pacer, frames);
     device.passRefresh(frames.size() / 2.0);
+    const double cents = std::fabs(pitchCents(pacer, device.speed));
+    peakCents = std::max(peakCents, cents);
+    if (r >= settled) settledPeakCents = std::max(settledPeakCents, cents);
   }
   EXPECT_EQ(pacer.restarts(), 1);  // the start
   EXPECT_EQ(device.starvedChunks, 0);
@@ -100,11 +119,54 @@ TEST_P(DeviceDrift, AMinutePlaysWithoutARestartOrAnEmptyQueue) {
   const double latencyMs =
       (device.queuedSum / (2.0 * device.feeds) + host::kAudioDeviceFrames / 2.0) / 48;
   RecordProperty("latencyMs", std::to_string(latencyMs));
+  RecordProperty("peakCents", std::to_string(peakCents));
+  RecordProperty("settledPeakCents", std::to_string(settledPeakCents));
+  std::printf(
+      "device at %.3f: pitch within %.4f cent once settled (%.4f at most before), "
+      "latency %.1f ms\n",
+      GetParam().speed, settledPeakCents, peakCents, latencyMs);
   EXPECT_GT(latencyMs, 20);
   EXPECT_LT(latencyMs, 40);
+  EXPECT_LT(settledPeakCents, 0.1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Audio, DeviceDrift, ::testing::Values(0.997, 0.999, 1.0, 1.001, 1.003));
+// An ideal device holds the pitch from the first frame; a drifting one once the queue has found
+// its level.
+INSTANTIATE_TEST_SUITE_P(Audio, DeviceDrift,
+                         ::testing::Values(DriftCase{1.0, 0}, DriftCase{0.999, 60},
+                                           DriftCase{1.001, 60}, DriftCase{0.99, 60},
+                                           DriftCase{1.01, 60}));
+
+// The queue jumps (a device that pulls a chunk late, or a batch that comes early) and finds
+// its way back to the target within seconds, without a restart.
+TEST(AudioPacer, TheQueueComesBackAfterAJump) {
+  for (const int jump : {-480, 400}) {
+    host::AudioPacer pacer;
+    DeviceModel device{1.0};
+    int64_t r = 0;
+    const auto play = [&](int64_t until, int64_t& sum, int& n) {
+      for (; r < until; ++r) {
+        const auto frames = refreshFrames(r);
+        device.feed(pacer, frames);
+        device.passRefresh(frames.size() / 2.0);
+        sum += device.queued, ++n;
+      }
+    };
+    int64_t sum = 0;
+    int n = 0;
+    play(70 * 5, sum, n);
+    sum = 0, n = 0;
+    play(70 * 10, sum, n);  // 5 s on average before the jump
+    const double before = double(sum) / n;
+    device.queued += jump;
+    play(70 * 50, sum, n);  // 40 s to come back
+    sum = 0, n = 0;
+    play(70 * 60, sum, n);  // then 10 s on average
+    EXPECT_NEAR(double(sum) / n, before, 20) << "jump " << jump;
+    EXPECT_EQ(pacer.restarts(), 1) << "jump " << jump;
+    EXPECT_LT(std::fabs(pitchCents(pacer, 1.0)), 0.1) << "jump " << jump;
+  }
+}
 
 TEST(AudioPacer, AHostStallRestartsTheQueueOnceWithTheNewestFrames) {
   host::AudioPacer pacer;

@@ -22,6 +22,19 @@ QueuePlan planQueue(int queuedFrames, int incomingFrames) {
   return plan;
 }
 
+double SpeedControl::update(double error, double seconds) {
+  const double follow = 1 - std::exp(-seconds / kAudioSmoothingSeconds);
+  smoother_ += (error - smoother_) * follow;
+  smoothed_ += (smoother_ - smoothed_) * follow;
+  lightly_ += (error - lightly_) * (1 - std::exp(-seconds / kAudioFarSmoothingSeconds));
+  const double far = std::copysign(std::max(0.0, std::fabs(lightly_) - kAudioFarError), lightly_);
+  integral_ += (smoothed_ * kAudioSpeedIntegralGain + far * kAudioFarIntegralGain) * seconds;
+  integral_ = std::clamp(integral_, -kAudioMaxSpeedChange, kAudioMaxSpeedChange);
+  const double change = integral_ + smoothed_ * kAudioSpeedGain + far * kAudioFarGain;
+  speed_ = 1 + std::clamp(change, -kAudioMaxSpeedChange, kAudioMaxSpeedChange);
+  return speed_;
+}
+
 AudioPacer::AudioPacer() : resampler_(kChannels, platform::kMixRateHz, 1, platform::kMixRateHz) {}
 
 const std::vector<int16_t>& AudioPacer::pace(int queuedFrames, const int16_t* frames, int count) {
@@ -31,9 +44,12 @@ const std::vector<int16_t>& AudioPacer::pace(int queuedFrames, const int16_t* fr
   if (plan.fadeIn) {
     restart(plan, frames, count);
   } else {
-    const double error = double(queuedFrames + count - kAudioTargetFrames) / kAudioTargetFrames;
-    const double speed =
-        1 + std::clamp(error * kAudioSpeedGain, -kAudioMaxSpeedChange, kAudioMaxSpeedChange);
+    // Seen just before each retrace's frames, the queue lies half a device pull above its
+    // level at a restart, on average.
+    const double error =
+        double(queuedFrames + count - kAudioTargetFrames - kAudioDeviceFrames / 2) /
+        kAudioTargetFrames;
+    const double speed = control_.update(error, double(count) / platform::kMixRateHz);
     setSpeed(std::lround(speed * kAudioSpeedSteps));
     convert(frames, count);
   }
@@ -44,7 +60,8 @@ const std::vector<int16_t>& AudioPacer::pace(int queuedFrames, const int16_t* fr
 // it still holds back are made up with silence in front, so the queue gets what was planned.
 void AudioPacer::restart(const QueuePlan& plan, const int16_t* frames, int count) {
   ++restarts_;
-  setSpeed(kAudioSpeedSteps);
+  control_.restart();
+  setSpeed(std::lround(control_.speed() * kAudioSpeedSteps));
   resampler_.restart();
   std::vector<int16_t> kept(frames + plan.skipFrames * kChannels, frames + count * kChannels);
   const int keptFrames = count - plan.skipFrames;

@@ -24,12 +24,44 @@ constexpr int kAudioTargetFrames = platform::kMixRateHz * 30 / 1000;
 constexpr int kAudioMaxFrames = kAudioTargetFrames + platform::kMixRateHz * 20 / 1000;
 constexpr int kAudioDeviceFrames = 480;  // 10 ms
 constexpr int kAudioFadeFrames = platform::kMixRateHz * 2 / 1000;
-// Playback speed: 1 + gain * (queue error / target), within 1 +- kAudioMaxSpeedChange.
-constexpr double kAudioSpeedGain = 0.02;
-constexpr double kAudioMaxSpeedChange = 0.005;
-// The speed is kept in steps of 1 / kAudioSpeedSteps: an exact ratio, with terms small enough
-// for the conversion's 32-bit phase arithmetic (larger ones overflow it and upset its output).
-constexpr int kAudioSpeedSteps = 10000;
+// The playback speed follows the queue through a slow controller, so that the pitch holds. The
+// queue level jumps by a device pull at a time, and the pulls beat against the retraces (a
+// 0.86 Hz pattern of 22 frames against an ideal device): it is smoothed over
+// kAudioSmoothingSeconds, twice, before a proportional-integral controller with a time
+// constant of about ten seconds steers the speed. Far from the target (a drift of more than a
+// few tenths of a percent, or a jump) a stronger pull on a lightly smoothed level brings the
+// queue back within seconds.
+constexpr double kAudioSmoothingSeconds = 1.0;
+constexpr double kAudioFarSmoothingSeconds = 0.1;
+constexpr double kAudioSpeedGain = 0.005;           // speed change per target length of error
+constexpr double kAudioSpeedIntegralGain = 0.0003;  // the same, per second
+constexpr double kAudioFarError = 0.12;             // of the target: where the stronger pull starts
+constexpr double kAudioFarGain = 0.05;
+constexpr double kAudioFarIntegralGain = 0.05;
+constexpr double kAudioMaxSpeedChange = 0.02;
+// The speed is kept in steps of 1 / kAudioSpeedSteps (0.03 cent): an exact ratio, with terms
+// small enough for the conversion's 32-bit phase arithmetic (a denominator below 2^16).
+constexpr int kAudioSpeedSteps = 60000;
+
+// Steers the playback speed from the queue level seen at each retrace's frames.
+class SpeedControl {
+ public:
+  // `error` is the queue's distance from the target, in target lengths; `seconds` of sound
+  // came in since the last call. Returns the speed (input frames per output frame).
+  double update(double error, double seconds);
+  // The queue starts afresh at the target; what was learned of the device's clock is kept.
+  void restart() {
+    smoothed_ = smoother_ = lightly_ = 0;
+    speed_ = 1 + integral_;
+  }
+  double speed() const { return speed_; }
+
+ private:
+  double smoother_ = 0, smoothed_ = 0;  // the two smoothing stages
+  double lightly_ = 0;                  // the level the stronger pull looks at
+  double integral_ = 0;
+  double speed_ = 1;
+};
 
 // What to do with a retrace's frames when the queue has run dry or overfilled.
 struct QueuePlan {
@@ -47,6 +79,8 @@ class AudioPacer {
   // The frames to queue (interleaved stereo) for `count` incoming ones.
   const std::vector<int16_t>& pace(int queuedFrames, const int16_t* frames, int count);
   int restarts() const { return restarts_; }
+  // The playback speed now: input frames per output frame.
+  double speed() const { return double(speedSteps_) / kAudioSpeedSteps; }
   // How many frames the conversion holds back: the output lags its input by as many.
   int delayFrames() const { return resampler_.delayFrames(); }
 
@@ -56,6 +90,7 @@ class AudioPacer {
   void convert(const int16_t* frames, int count);
 
   platform::Resampler resampler_;
+  SpeedControl control_;
   int64_t speedSteps_ = kAudioSpeedSteps;  // input frames per output frame, in steps
   std::vector<float> input_, converted_;
   std::vector<int16_t> out_;
