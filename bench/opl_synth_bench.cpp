@@ -1,10 +1,12 @@
 // FM synthesis cost: how many machine seconds each emulator renders per wall second with eight
-// channels sounding, alone and through the chip and the mixer (resampling included).
+// channels sounding, alone and through the chip and the mixer (resampling included), and the
+// chip's rate conversion alone on the same sound.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "eight_voices.h"
+#include "platform/chip_rate_converter.h"
 #include "platform/machine.h"
 #include "platform/opl_synth.h"
 
@@ -17,6 +19,24 @@ void synthAlone(benchmark::State& state, const std::string& name) {
   for (auto _ : state) {
     synth->render(second.data(), platform::kOplChipRateHz);
     benchmark::DoNotOptimize(second.data());
+  }
+  state.counters["x_realtime"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// One second of the default emulator's eight voices converted from the chip rate to the mix's.
+void chipRateConversion(benchmark::State& state) {
+  auto synth = platform::makeOplSynth(platform::defaultOplSynth());
+  keyEightChannels([&](int reg, int value) { synth->write(uint8_t(reg), uint8_t(value)); });
+  std::vector<int16_t> rendered(platform::kOplChipRateHz);
+  synth->render(rendered.data(), platform::kOplChipRateHz);
+  std::vector<float> second(rendered.begin(), rendered.end()), out;
+  for (float& s : second) s /= 32768.0f;
+  platform::ChipRateConverter converter;
+  for (auto _ : state) {
+    out.clear();
+    converter.process(second.data(), platform::kOplChipRateHz, out);
+    benchmark::DoNotOptimize(out.data());
   }
   state.counters["x_realtime"] =
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -43,6 +63,8 @@ const bool registered = [] {
   for (const auto& e : platform::oplSynths())
     benchmark::RegisterBenchmark(("OplSynth/" + e.name).c_str(), synthAlone, e.name)
         ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("ChipRateConversion", chipRateConversion)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("OplChipThroughMixer/default", chipThroughMixer)
       ->Unit(benchmark::kMillisecond);
   return true;

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/chip_rate_converter.h"
 #include "platform/opl_synth.h"
-#include "platform/resampler.h"
 
 namespace platform {
 namespace {
@@ -23,7 +23,7 @@ Opl2Chip::~Opl2Chip() = default;
 
 void Opl2Chip::setSynth(std::unique_ptr<OplSynth> synth) {
   synth_ = std::move(synth);
-  resampler_ = std::make_unique<Resampler>(1, kOplChipRateHz, 1, kMixRateHz);
+  converter_ = std::make_unique<ChipRateConverter>();
   converted_.clear();
   convertedFirst_ = chipSamplesDone_ * kMixRateHz / kOplChipRateHz;
 }
@@ -114,7 +114,7 @@ void Opl2Chip::takeInputTo(int64_t frame) {
   if (!heard_) return;
   chipInput_.resize(chipSamples_.size());
   for (size_t i = 0; i < chipSamples_.size(); ++i) chipInput_[i] = chipSamples_[i] * kSampleScale;
-  resampler_->process(chipInput_.data(), count, converted_);
+  converter_->process(chipInput_.data(), count, converted_);
   dropMixedFrames();
 }
 
@@ -125,7 +125,7 @@ void Opl2Chip::followListeners() {
   heard_ = mixHeard_;
   converted_.clear();
   convertedFirst_ = chipSamplesDone_ * kMixRateHz / kOplChipRateHz;
-  resampler_->restart();
+  converter_->restart();
 }
 
 // No register write comes after the end, so the chip plays on as it stands.

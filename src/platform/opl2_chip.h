@@ -44,7 +44,7 @@ class OplWriteListener {
 };
 
 class OplSynth;
-class Resampler;
+class ChipRateConverter;
 
 class Opl2Chip : public PortDevice, public SoundSource {
  public:
@@ -100,7 +100,7 @@ class Opl2Chip : public PortDevice, public SoundSource {
   std::vector<OplWriteListener*> listeners_;
   // The chip's samples go through a band-limited conversion to the mix rate; converted
   // frames wait in converted_, the first of them being mix frame convertedFirst_.
-  std::unique_ptr<Resampler> resampler_;
+  std::unique_ptr<ChipRateConverter> converter_;
   int64_t chipSamplesDone_ = 0;
   std::vector<int16_t> chipSamples_;
   std::vector<float> chipInput_;

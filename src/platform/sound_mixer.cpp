@@ -78,10 +78,13 @@ void SoundMixer::highPass(int count) {
   }
 }
 
+// Rounds half away from zero, in a loop the compiler turns into vector instructions.
 void SoundMixer::handToSinks(int count) {
   out_.resize(mix_.size());
-  for (size_t i = 0; i < mix_.size(); ++i)
-    out_[i] = static_cast<int16_t>(std::lrint(std::clamp(mix_[i], -1.0f, 1.0f) * 32767.0f));
+  for (size_t i = 0; i < mix_.size(); ++i) {
+    const float v = std::clamp(mix_[i], -1.0f, 1.0f) * 32767.0f;
+    out_[i] = static_cast<int16_t>(v + (v < 0.0f ? -0.5f : 0.5f));
+  }
   for (SoundSink* sink : sinks_) sink->takeFrames(out_.data(), count);
 }
 
