@@ -9,7 +9,11 @@
 namespace platform {
 namespace {
 constexpr int64_t kPaceEveryUs = 1000;  // how often realtime pacing looks at the host clock
-constexpr int64_t kMaxLagUs = 250000;   // further behind than this, the host clock is rebased
+// With no host input to take (no waiter: a headless run) nothing needs the host moment
+// between events: the machine may run this far ahead of the host, so that a frame's drawing
+// costs no sleep of its own and a refresh wakes the process once, at its retrace.
+constexpr int64_t kHeadlessLeadUs = 16000;
+constexpr int64_t kMaxLagUs = 250000;  // further behind than this, the host clock is rebased
 // A signal cannot wake a sleep on another thread: a host wait looks at the stop request this
 // often.
 constexpr auto kStopLookEvery = std::chrono::milliseconds(5);
@@ -188,12 +192,13 @@ void MachineClock::sleepOnHost(std::chrono::steady_clock::time_point until) {
 }
 
 void MachineClock::paceToHost() {
-  nextPaceUs_ = nowUs_ + kPaceEveryUs;
+  const int64_t leadUs = waiter_ ? 0 : kHeadlessLeadUs;
+  nextPaceUs_ = nowUs_ + kPaceEveryUs + leadUs;
   const auto hostUs = std::chrono::duration_cast<std::chrono::microseconds>(
                           std::chrono::steady_clock::now() - hostStart_)
                           .count();
   if (waiter_) waiter_->takeInput(*this);
-  if (nowUs_ > hostUs) {
+  if (nowUs_ > hostUs + leadUs) {
     // Input that arrives during the wait ends it: the machine takes the key at once and
     // sleeps the rest at its next pace point.
     sleepOnHost(hostStart_ + std::chrono::microseconds(nowUs_));
