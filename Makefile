@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 DEMO       ?= $(BUILD)/demo
 CONFIGURE  = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps deps-test build build-run build-asan run test bench fuzz install clean
+.PHONY: deps deps-test build build-run build-asan run test test-realtime bench fuzz install clean
 
 # The run-time set: what building and running blimz and blimztool need.
 deps:
@@ -45,8 +45,12 @@ run: build-run $(DEMO)/.made
 test: deps-test build-asan
 	$(CONFIGURE) -B $(BUILD) -DBLIMZ_BUILD_TESTS=ON -DBLIMZ_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE realtime
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE realtime
+
+# The minute-long realtime checks that `make test` leaves out (ctest label `realtime`).
+test-realtime: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L realtime
 
 bench: deps-test
 	$(CONFIGURE) -B $(BUILD) -DBLIMZ_BUILD_BENCH=ON

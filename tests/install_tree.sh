@@ -7,6 +7,7 @@ set -euo pipefail
 build=$1 source=$2
 for p in groff desktop-file-validate; do command -v "$p" >/dev/null || { echo "no $p"; exit 77; }; done
 stage=$(mktemp -d)
+. "$(dirname "$0")/isolate_home.sh" "$stage/home"
 trap 'rm -rf "$stage"' EXIT
 DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
 root=$stage/usr

@@ -3,11 +3,9 @@
 #include "host/run/config_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 
 #include "support/run_blimz.h"
+#include "support/spawn.h"
 
 using namespace testing_support;
 
@@ -57,21 +55,16 @@ struct Printed {
 // Runs blimz --print-config with the four sources: files written where given (empty: none).
 Printed printConfig(const Sources& s) {
   TempDir home, game;
-  std::string command = "XDG_CONFIG_HOME='" + home.path().string() +
-                        "' '" BLIMZ_BINARY "' --print-config --game-dir '" + game.path().string() +
-                        "'";
-  if (!s.user.empty()) home.write("blimz/blimz.conf", s.user);
+  Spawn spawn({BLIMZ_BINARY, "--print-config", "--game-dir", game.path().string()});
+  spawn.home = home.path();
+  spawn.stderrToStdout = true;
+  if (!s.user.empty()) home.write(".config/blimz/blimz.conf", s.user);
   if (!s.gameDir.empty()) game.write("blimz.conf", s.gameDir);
-  if (!s.extra.empty()) command += " --config '" + home.write("extra.conf", s.extra).string() + "'";
-  for (const auto& a : s.commandLine) command += " '" + a + "'";
-  Printed printed;
-  std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return printed;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    printed.text.append(buffer, n);
-  const int status = ::pclose(pipe);
-  printed.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (!s.extra.empty())
+    spawn.args.insert(spawn.args.end(), {"--config", home.write("extra.conf", s.extra).string()});
+  spawn.args.insert(spawn.args.end(), s.commandLine.begin(), s.commandLine.end());
+  const Finished finished = runToEnd(spawn);
+  Printed printed{finished.exitStatus, finished.stdoutText};
   printed.text = "\n" + printed.text;
   for (const auto& dir : {home.path().string(), game.path().string()})
     for (size_t at; (at = printed.text.find(dir)) != std::string::npos;)

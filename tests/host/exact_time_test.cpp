@@ -4,8 +4,6 @@
 // steps included, ends one refresh after the one before.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,9 +14,8 @@
 #include "platform/vga.h"
 #include "screens/front_end_game.h"
 #include "support/run_blimz.h"
+#include "support/spawn.h"
 #include "tools/tool_run.h"
-
-extern char** environ;
 
 using namespace testing_support;
 
@@ -96,23 +93,12 @@ TracedRun runTraced(const std::string& setUp, const std::string& script,
   const auto dumpFile = work.path() / "final.json";
   const auto errFile = work.path() / "stderr.txt";
 
-  std::vector<std::string> args = {BLIMZ_BINARY,    "--headless",
-                                   "--game-dir",    game.string(),
-                                   "--script",      scriptFile.string(),
-                                   "--dump-state",  dumpFile.string(),
-                                   "--trace-ports", "/dev/fd/" + std::to_string(kTraceFd)};
-  if (exactTime) args.push_back("--exact-time");
-  std::vector<std::string> envText;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    if (entry.rfind("BLASTER=", 0) != 0) envText.push_back(entry);
-  }
-  if (setUp == "menus") envText.push_back("BLASTER=");
-  std::vector<char*> argv, envp;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (auto& e : envText) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  Spawn spawn({BLIMZ_BINARY, "--headless", "--game-dir", game.string(), "--script",
+               scriptFile.string(), "--dump-state", dumpFile.string(), "--trace-ports",
+               "/dev/fd/" + std::to_string(kTraceFd)});
+  spawn.stderrFile = errFile;
+  if (exactTime) spawn.args.push_back("--exact-time");
+  if (setUp == "menus") spawn.env["BLASTER"] = "";
 
   TracedRun run;
   int pipeFds[2];
@@ -121,28 +107,16 @@ TracedRun runTraced(const std::string& setUp, const std::string& script,
     ADD_FAILURE() << "no pipe";
     return run;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], kTraceFd);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  pid_t pid = 0;
-  const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
-  posix_spawn_file_actions_destroy(&actions);
+  spawn.passFds = {{pipeFds[1], kTraceFd}};
+  Child blimz(spawn);
   ::close(pipeFds[1]);
   TraceReader reader(run);
   std::vector<char> buffer(1 << 16);
-  for (ssize_t n; started && (n = ::read(pipeFds[0], buffer.data(), buffer.size())) != 0;) {
+  for (ssize_t n; blimz.started() && (n = ::read(pipeFds[0], buffer.data(), buffer.size())) != 0;) {
     if (n > 0) reader.take(buffer.data(), static_cast<size_t>(n));
   }
   ::close(pipeFds[0]);
-  if (started) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  run.exitStatus = blimz.wait();
   run.stderrText = readFile(errFile);
   run.finalDump = readDump(dumpFile.string());
   for (const int64_t ms : dumpsAtMs)

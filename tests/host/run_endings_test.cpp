@@ -1,10 +1,8 @@
 // How a run ends for the person and the caller: the final text screen on standard output and
 // a line on standard error after a failure, signals ending a run with every output finished,
 // outputs that cannot be written, unusable host input, and one blimz per game directory.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -24,49 +22,23 @@
 #include "support/machine_fixture.h"
 #include "support/run_blimz.h"
 #include "support/small_disk.h"
+#include "support/spawn.h"
 #include "support/user_config_files.h"
-
-extern char** environ;
 
 using namespace testing_support;
 
 namespace {
 
-// Starts blimz with the arguments, standard error and output to files in `work`, and the
-// environment's variables with `variables` ("NAME=VALUE") in place of the same names.
-pid_t startBlimz(const TempDir& work, std::vector<std::string> args,
-                 std::vector<std::string> variables = {}) {
+// A run of blimz with the arguments and variables, standard output and error to files in
+// `work`.
+Spawn blimzIn(const TempDir& work, std::vector<std::string> args,
+              std::map<std::string, std::string> env = {}) {
   args.insert(args.begin(), BLIMZ_BINARY);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const auto replaced = [&variables](const std::string& entry) {
-    return std::any_of(variables.begin(), variables.end(), [&entry](const std::string& v) {
-      return entry.compare(0, v.find('=') + 1, v, 0, v.find('=') + 1) == 0;
-    });
-  };
-  std::vector<std::string> environment = variables;
-  for (char** e = environ; *e; ++e)
-    if (!replaced(*e)) environment.push_back(*e);
-  std::vector<char*> envp;
-  for (auto& e : environment) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, (work.path() / "stdout.txt").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, (work.path() / "stderr.txt").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-int statusOf(pid_t pid) {
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  Spawn spawn(args);
+  spawn.env = std::move(env);
+  spawn.stdoutFile = work.path() / "stdout.txt";
+  spawn.stderrFile = work.path() / "stderr.txt";
+  return spawn;
 }
 
 uint32_t le32(const std::string& bytes, size_t at) {
@@ -146,18 +118,18 @@ TEST_P(SignalEnding, EndsAsHostQuitWithEveryOutputFinished) {
                                    out("dump.json"), "--screenshot",       out("shot.png"),
                                    "--trace-ports",  out("trace.txt"),     "--capture-audio",
                                    out("audio.wav"), "--capture-opl",      out("opl.dro")};
-  std::vector<std::string> variables;
+  std::map<std::string, std::string> variables;
   if (GetParam().window) {
-    variables = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    variables = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
   } else {
     args.insert(args.begin(), {"--headless", "--realtime"});
   }
-  const pid_t pid = startBlimz(work, args, variables);
-  ASSERT_GT(pid, 0);
+  Child blimz(blimzIn(work, args, variables));
+  ASSERT_TRUE(blimz.started());
   // Long enough for the start-up screen to make sound and port traffic.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  ::kill(pid, GetParam().signal);
-  EXPECT_EQ(statusOf(pid), GetParam().status) << readFile(work.path() / "stderr.txt");
+  blimz.signal(GetParam().signal);
+  EXPECT_EQ(blimz.wait(), GetParam().status) << readFile(work.path() / "stderr.txt");
   const auto dump = nlohmann::json::parse(readFile(work.path() / "dump.json"), nullptr, false);
   EXPECT_EQ(dump["ending"]["how"], "host-quit");
   const std::string wav = readFile(work.path() / "audio.wav");
@@ -290,9 +262,9 @@ TEST_P(NoSoundDevice, IsOnePlainLineAndNoLibraryNoise) {
   if (driver == "alsa" && std::filesystem::exists("/dev/snd"))
     GTEST_SKIP() << "this machine has a sound card, so ALSA may open one";
   TempDir game;  // empty: the run ends on the error trap at once
-  const BlimzRun run = runBlimzWindowed(
-      game.path(), {"--exit-wait", "0"},
-      {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", driver}, {"DISPLAY", ""}});
+  const BlimzRun run =
+      runBlimzWindowed(game.path(), {"--exit-wait", "0"},
+                       {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", driver}});
   EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
   EXPECT_EQ(run.dump["ending"]["how"], "trap");
   std::istringstream lines(run.stderrText);
@@ -381,9 +353,9 @@ TEST(OneInstance, ASecondBlimzOnTheSameDirectoryIsRefusedWhileTheFirstRuns) {
   writeFrontEndGame(game, "AB Z\r\n");
   std::filesystem::create_directory_symlink(game.path(), work.path() / "link");
   const Names before = folderNames(game.path());
-  const pid_t first = startBlimz(work, {"--headless", "--realtime", "--game-dir",
-                                        game.path().string(), "--max-seconds", "60"});
-  ASSERT_GT(first, 0);
+  Child first(blimzIn(work, {"--headless", "--realtime", "--game-dir", game.path().string(),
+                             "--max-seconds", "60"}));
+  ASSERT_TRUE(first.started());
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   // The same directory however it is written: through a link, or with . and .. in it.
   for (const auto& spelling : {work.path() / "link", game.path() / "data" / ".." / "."}) {
@@ -393,8 +365,8 @@ TEST(OneInstance, ASecondBlimzOnTheSameDirectoryIsRefusedWhileTheFirstRuns) {
     EXPECT_NE(second.stderrText.find("another blimz"), std::string::npos) << second.stderrText;
     EXPECT_TRUE(second.dump.is_null());
   }
-  ::kill(first, SIGTERM);
-  EXPECT_EQ(statusOf(first), 143);
+  first.signal(SIGTERM);
+  EXPECT_EQ(first.wait(), 143);
   // The lock left nothing in the game directory (the first run took only the intro marker).
   Names after = folderNames(game.path());
   after.insert("verify.tmp");
@@ -422,39 +394,8 @@ TEST(OneInstance, TheStartedGameDoesNotHoldTheLock) {
 TEST(NoDisplay, IsStatus2NamingHeadless) {
   TempDir game;
   game.write("verify.tmp", "abc");
-  BlimzRun run;
-  {
-    // Without --headless, through the same runner as every test run.
-    TempDir work;
-    const pid_t pid = [&] {
-      std::vector<std::string> args = {BLIMZ_BINARY, "--game-dir", game.path().string()};
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      std::vector<std::string> env;
-      for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-            entry.rfind("SDL_VIDEODRIVER=", 0) != 0)
-          env.push_back(entry);
-      }
-      std::vector<char*> envp;
-      for (auto& e : env) envp.push_back(e.data());
-      envp.push_back(nullptr);
-      posix_spawn_file_actions_t actions;
-      posix_spawn_file_actions_init(&actions);
-      posix_spawn_file_actions_addopen(&actions, 2, (work.path() / "stderr.txt").c_str(),
-                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      pid_t child = -1;
-      if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-        child = -1;
-      posix_spawn_file_actions_destroy(&actions);
-      return child;
-    }();
-    ASSERT_GT(pid, 0);
-    run.exitStatus = statusOf(pid);
-    run.stderrText = readFile(work.path() / "stderr.txt");
-  }
+  // Without --headless, and with no display named.
+  const Finished run = runToEnd(Spawn({BLIMZ_BINARY, "--game-dir", game.path().string()}));
   EXPECT_EQ(run.exitStatus, 2);
   EXPECT_NE(run.stderrText.find("--headless"), std::string::npos) << run.stderrText;
   EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;

@@ -7,6 +7,7 @@ blimz=$1 tool=$2
 skip=77
 for p in Xvfb xdotool; do command -v "$p" >/dev/null || { echo "no $p"; exit $skip; }; done
 work=$(mktemp -d)
+. "$(dirname "$0")/../isolate_home.sh" "$work/home"
 xvfb=
 trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 "$tool" mkdemo "$work/demo" >/dev/null

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -31,8 +32,11 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// A minute of realtime pacing: long enough that a drift of 0.1% (60 ms) would show.
-constexpr int64_t kRunUs = 60'000'000;
+// A short run cannot show a drift of 0.1% above a loaded host's wake-up latency: it runs the
+// realtime path, and the minute-long runs (ctest label `realtime`) measure the drift.
+constexpr int64_t kLeastToleranceUs = 20'000;
+
+int64_t toleranceUs(int64_t runUs) { return std::max(runUs / 1000, kLeastToleranceUs); }
 
 // The host moment that matches machine time 0 (the machine's clock keeps it to the microsecond).
 Clock::time_point hostMomentOfZero(const platform::MachineClock& clock) {
@@ -51,12 +55,15 @@ platform::Machine& realtimeMachine(const testing_support::TempDir& dir) {
 struct DisplayCase {
   const char* name;
   double refreshHz;
+  int64_t runUs;        // of the machine against the display double
+  int64_t windowRunUs;  // of the machine beside the window's own loop
 };
 void PrintTo(const DisplayCase& c, std::ostream* out) { *out << c.name; }
 
 class PresenterDouble : public ::testing::TestWithParam<DisplayCase> {};
 
 TEST_P(PresenterDouble, ShowsTheNewestPictureAndNeverHoldsTheMachineUp) {
+  const int64_t runUs = GetParam().runUs;
   const testing_support::TempDir dir;
   auto& m = realtimeMachine(dir);
   host::PictureExchange pictures;
@@ -70,7 +77,7 @@ TEST_P(PresenterDouble, ShowsTheNewestPictureAndNeverHoldsTheMachineUp) {
   std::atomic<bool> ended{false};
   Clock::time_point machineEnd;
   std::thread machineThread([&] {
-    m.clock().runUntil(kRunUs);
+    m.clock().runUntil(runUs);
     machineEnd = Clock::now();
     ended = true;
   });
@@ -100,16 +107,16 @@ TEST_P(PresenterDouble, ShowsTheNewestPictureAndNeverHoldsTheMachineUp) {
   for (size_t i = 1; i < shown.size(); ++i) ASSERT_GT(shown[i], shown[i - 1]);
   // Machine time kept with the host clock: its 70.086 Hz retraces were not slowed by the
   // display (the machine ends at its last moment as soon as the host reaches it).
-  const int64_t lagUs = m.clock().machineTimeAt(machineEnd) - kRunUs;
-  EXPECT_LE(std::abs(lagUs), kRunUs / 1000) << GetParam().name;
+  const int64_t lagUs = m.clock().machineTimeAt(machineEnd) - runUs;
+  EXPECT_LE(std::abs(lagUs), toleranceUs(runUs)) << GetParam().name;
   // The same on the host's clock as it was at the start, which a machine that fell far behind
   // would have moved: the minute of 70.086 Hz retraces took a minute of host time, within 0.1%.
   const double hostSeconds = std::chrono::duration<double>(machineEnd - hostZero).count();
-  EXPECT_NEAR(hostSeconds, kRunUs / 1e6, kRunUs / 1e9) << GetParam().name;
-  EXPECT_EQ(published.load(), static_cast<uint64_t>(platform::Vga::refreshAt(kRunUs - 1) + 1));
+  EXPECT_NEAR(hostSeconds, runUs / 1e6, toleranceUs(runUs) / 1e6) << GetParam().name;
+  EXPECT_EQ(published.load(), static_cast<uint64_t>(platform::Vga::refreshAt(runUs - 1) + 1));
   // A display slower than 70 Hz shows its own rate of them, a faster one each picture (a
   // host's sleep wanders, so at 70 Hz a few may be passed over).
-  const double expected = std::min(GetParam().refreshHz, 70.086) * kRunUs / 1e6;
+  const double expected = std::min(GetParam().refreshHz, 70.086) * runUs / 1e6;
   EXPECT_NEAR(double(shown.size()), expected, expected * 0.1) << GetParam().name;
   platform::destroyMachine();
 }
@@ -136,7 +143,7 @@ class VblankPresenter : public host::Presenter {
 };
 
 TEST_P(PresenterDouble, TheWindowShowsTheNewestPictureAtEachVblank) {
-  constexpr int64_t kWindowRunUs = 10'000'000;
+  const int64_t windowRunUs = GetParam().windowRunUs;
   ::setenv("SDL_VIDEODRIVER", "dummy", 1);
   const testing_support::TempDir dir;
   auto& m = realtimeMachine(dir);
@@ -180,7 +187,7 @@ TEST_P(PresenterDouble, TheWindowShowsTheNewestPictureAtEachVblank) {
 
   Clock::time_point machineEnd;
   std::thread machineThread([&] {
-    m.clock().runUntil(kWindowRunUs);
+    m.clock().runUntil(windowRunUs);
     machineEnd = Clock::now();
     window.notifyEnded();
   });
@@ -191,18 +198,28 @@ TEST_P(PresenterDouble, TheWindowShowsTheNewestPictureAtEachVblank) {
   for (size_t i = 1; i < shown.size(); ++i) ASSERT_GT(shown[i], shown[i - 1]);
   // The blocking present never held the machine up.
   const double hostSeconds = std::chrono::duration<double>(machineEnd - hostZero).count();
-  EXPECT_NEAR(hostSeconds, kWindowRunUs / 1e6, kWindowRunUs / 1e9) << GetParam().name;
+  EXPECT_NEAR(hostSeconds, windowRunUs / 1e6, toleranceUs(windowRunUs) / 1e6) << GetParam().name;
   // Every vblank with a newer picture shows it: the display's own rate, or every picture.
-  const double expected = std::min(GetParam().refreshHz, 70.086) * kWindowRunUs / 1e6;
+  const double expected = std::min(GetParam().refreshHz, 70.086) * windowRunUs / 1e6;
   EXPECT_NEAR(double(shown.size()), expected, expected * 0.1) << GetParam().name;
   platform::destroyMachine();
 }
 
+// A few seconds of each display in the unit suite.
 INSTANTIATE_TEST_SUITE_P(Displays, PresenterDouble,
-                         ::testing::Values(DisplayCase{"sixtyHz", 60},
-                                           DisplayCase{"hundredFortyFourHz", 144},
-                                           DisplayCase{"seventyHz", 70.086}),
+                         ::testing::Values(DisplayCase{"sixtyHz", 60, 3'000'000, 2'000'000},
+                                           DisplayCase{"hundredFortyFourHz", 144, 3'000'000,
+                                                       2'000'000},
+                                           DisplayCase{"seventyHz", 70.086, 3'000'000, 2'000'000}),
                          [](const auto& info) { return std::string(info.param.name); });
+// A minute against the double, long enough that a drift of 0.1% (60 ms) shows, and ten seconds
+// beside the window: the `realtime` label, which `make test` leaves out.
+INSTANTIATE_TEST_SUITE_P(
+    RealtimeDisplays, PresenterDouble,
+    ::testing::Values(DisplayCase{"sixtyHz", 60, 60'000'000, 10'000'000},
+                      DisplayCase{"hundredFortyFourHz", 144, 60'000'000, 10'000'000},
+                      DisplayCase{"seventyHz", 70.086, 60'000'000, 10'000'000}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A key pressed between two retraces is delivered at the machine time of its host moment, not
 // at the next retrace; one whose moment has passed is delivered at once.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace testing_support {
 
 struct BlimzRun {
@@ -15,23 +17,9 @@ struct BlimzRun {
   std::string stdoutText;
 };
 
-// A fresh, empty directory under the system's temporary folder, removed by its destructor.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  // Writes a file (folders made as needed) and returns its path.
-  std::filesystem::path write(const std::string& relative, const std::string& bytes) const;
-
- private:
-  std::filesystem::path path_;
-};
-
 // Runs `blimz --headless --game-dir DIR --dump-state ... <extraArgs>`, with the script text
-// (if not empty) and the environment changes given (an empty value removes the variable).
+// (if not empty), isolated from the developer's home (support/spawn.h) and with only the
+// variables given set (an empty value is set empty).
 BlimzRun runBlimz(const std::filesystem::path& gameDir, const std::vector<std::string>& extraArgs,
                   const std::string& script = "",
                   const std::map<std::string, std::string>& env = {});
@@ -48,7 +36,5 @@ std::string screenRow(const nlohmann::json& dump, int row);
 int screenAttribute(const nlohmann::json& dump, int row, int column);
 // The dumped VideoMemory bytes.
 std::vector<uint8_t> videoMemory(const nlohmann::json& dump);
-
-std::string readFile(const std::filesystem::path& path);
 
 }  // namespace testing_support

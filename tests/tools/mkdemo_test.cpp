@@ -6,11 +6,15 @@
 
 #include "support/run_blimz.h"
 #include "support/small_disk.h"
+#include "support/spawn.h"
 #include "tools/tool_run.h"
 
 namespace {
 
+using testing_support::Finished;
 using testing_support::readFile;
+using testing_support::runToEnd;
+using testing_support::Spawn;
 using testing_support::TempDir;
 
 std::map<std::string, std::string> filesOf(const std::filesystem::path& dir) {
@@ -118,13 +122,11 @@ TEST_F(DemoSet, TextsHaveTheirLineCounts) {
 }
 
 TEST_F(DemoSet, GameStandInPrintsTheSettingsItReceived) {
-  const std::string command = "cd '" + demo().string() + "' && ./MAINGAME.EXE";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  EXPECT_EQ(::pclose(pipe), 0);
+  Spawn standIn({"./MAINGAME.EXE"});
+  standIn.workingDir = demo();
+  const Finished run = runToEnd(standIn);
+  EXPECT_EQ(run.exitStatus, 0);
+  const std::string& output = run.stdoutText;
   EXPECT_NE(output.find("Player!!!"), std::string::npos) << output;
   EXPECT_NE(output.find("Ballast (kg)"), std::string::npos) << output;
   EXPECT_NE(output.find("400"), std::string::npos) << output;
