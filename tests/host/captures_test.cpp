@@ -1,5 +1,5 @@
 // The sound captures: the DRO file read back by libadplug's own DRO player, the WAV file against
-// the mixed stream, and headless runs that capture in machine time.
+// the mixed stream, a hotkey recording's ends, and headless runs that capture in machine time.
 #include <adplug/dro2.h>
 #include <adplug/fprovide.h>
 #include <adplug/opl.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/outputs/dro_capture.h"
+#include "host/outputs/hotkey_captures.h"
 #include "host/outputs/wav_capture.h"
 #include "platform/machine.h"
 #include "platform/opl_synth.h"
@@ -203,6 +204,60 @@ TEST(CapturesOfARun, AnUnwritableCaptureIsABadOption) {
     EXPECT_EQ(r.exitStatus, 2) << option;
     EXPECT_NE(r.stderrText.find("cannot write"), std::string::npos) << r.stderrText;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A recording started and stopped by the hotkey on a sounding chip, with nobody else listening:
+// it starts in the sound and rises from silence, and it falls back to silence at its end.
+TEST_F(Captures, AHotkeyRecordingStartsInTheSoundAndFadesAtBothEnds) {
+  platform::MachineConfig config;
+  config.oplSynth = platform::defaultOplSynth();
+  auto& m = makeMachine(config);
+  for (auto [reg, value] : std::vector<std::pair<uint8_t, uint8_t>>{{0x20, 0x21},
+                                                                    {0x23, 0x21},
+                                                                    {0x40, 0x00},
+                                                                    {0x43, 0x00},
+                                                                    {0x60, 0xF0},
+                                                                    {0x63, 0xF0},
+                                                                    {0x83, 0x0F},
+                                                                    {0xA0, 0x41},
+                                                                    {0xB0, 0x32}})
+    writeRegisterAt(0, reg, value);
+  host::HotkeyCaptures captures(dir.path());
+  m.clock().runUntil(100000);
+  captures.toggleAudio(m);
+  ASSERT_TRUE(captures.recordingAudio());
+  m.clock().runUntil(300000);
+  captures.toggleAudio(m);
+  ASSERT_FALSE(captures.recordingAudio());
+
+  const std::string file = readFile((dir.path() / "audio-0001.wav").string());
+  ASSERT_GT(file.size(), 44u);
+  const auto sample = [&](size_t frame) { return int16_t(le(file, 44 + 4 * frame, 2)); };
+  const size_t frames = (file.size() - 44) / 4;
+  // 200 ms of machine time, less the frames the mixer's delay holds back at the stop.
+  EXPECT_EQ(frames, 200u * 48 - platform::kMixLatencyFrames);
+  int loudest = 0;
+  for (size_t f = 0; f < frames; ++f) loudest = std::max(loudest, std::abs(int(sample(f))));
+  ASSERT_GT(loudest, 3000);
+  // Sound from the first millisecond on (not 10 ms of digital zero), faded in over 5 ms.
+  int firstMs = 0, fadeStart = 0, afterFade = 0;
+  for (size_t f = 0; f < 48; ++f) firstMs = std::max(firstMs, std::abs(int(sample(f))));
+  for (size_t f = 0; f < 4; ++f) fadeStart = std::max(fadeStart, std::abs(int(sample(f))));
+  for (size_t f = 240; f < 480; ++f) afterFade = std::max(afterFade, std::abs(int(sample(f))));
+  EXPECT_GT(firstMs, 0);
+  EXPECT_LT(fadeStart, loudest / 100);
+  EXPECT_GT(afterFade, loudest / 2);
+  int lastFrames = 0, beforeFade = 0;
+  for (size_t f = frames - 4; f < frames; ++f)
+    lastFrames = std::max(lastFrames, std::abs(int(sample(f))));
+  for (size_t f = frames - 480; f < frames - 240; ++f)
+    beforeFade = std::max(beforeFade, std::abs(int(sample(f))));
+  EXPECT_LT(lastFrames, loudest / 100);
+  EXPECT_GT(beforeFade, loudest / 2);
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ TEST_F(Hotkeys, CapturesOncePerPressWithRunningNumbers) {
   chord(SDL_SCANCODE_LCTRL, KMOD_LCTRL, SDL_SCANCODE_F5, 4);  // held: one screenshot
   chord(SDL_SCANCODE_LCTRL, KMOD_LCTRL, SDL_SCANCODE_F5);
   // A recording hears the mix from kMixLatencyFrames before its press (and misses as many at
-  // its end); past the run's first such stretch it holds exactly the time between its presses.
+  // its end); when nobody listened before it, those first frames are silent and left out.
   platform::machine().clock().spend(20000);
   chord(SDL_SCANCODE_LCTRL, KMOD_LCTRL, SDL_SCANCODE_F6);  // recording on
   chord(SDL_SCANCODE_LCTRL, KMOD_LCTRL, SDL_SCANCODE_F7);
@@ -158,10 +158,12 @@ TEST_F(Hotkeys, CapturesOncePerPressWithRunningNumbers) {
   const std::vector<std::string> expected = {"audio-0001.wav", "audio-0002.wav", "opl-0001.dro",
                                              "screenshot-0001.png", "screenshot-0002.png"};
   EXPECT_EQ(captures(), expected);
-  // The first recording holds the 100 ms of machine time between its two presses.
+  // The first recording holds the 100 ms of machine time between its two presses, less the
+  // mixer's delay that nobody heard.
   const std::string wav = testing_support::readFile(dir.path() / "captures" / "audio-0001.wav");
   EXPECT_EQ(wav.substr(0, 4), "RIFF");
-  EXPECT_EQ(wav.size(), 44u + platform::kMixRateHz / 10 * platform::kMixChannels * 2);
+  EXPECT_EQ(wav.size(), 44u + (platform::kMixRateHz / 10 - platform::kMixLatencyFrames) *
+                                  platform::kMixChannels * 2);
   const std::string png =
       testing_support::readFile(dir.path() / "captures" / "screenshot-0001.png");
   ASSERT_GE(png.size(), 24u);

@@ -89,9 +89,13 @@ void HotkeyCaptures::toggleAudio(platform::Machine& m) {
   if (path.empty()) return;
   auto wav = std::make_unique<WavCapture>();
   if (const std::string why = wav->open(path); !why.empty()) return say(why);
-  // Everything up to now is mixed first, so the recording starts at this moment.
+  // Everything up to now is mixed first, so the recording starts at this moment. When nobody
+  // listened until now, the frames still to come out of the mixer's delay are silent: they
+  // are left out, so the recording starts in the sound.
   m.mixer().advanceTo(m.clock().nowUs());
-  m.mixer().addSink(wav.get());
+  const int unheard = m.mixer().heard() ? 0 : platform::kMixLatencyFrames;
+  fades_ = std::make_unique<FadedRecording>(*wav, unheard);
+  m.mixer().addSink(fades_.get());
   wav_ = std::move(wav);
   wavPath_ = path;
   say("recording audio to " + path);
@@ -99,7 +103,9 @@ void HotkeyCaptures::toggleAudio(platform::Machine& m) {
 
 bool HotkeyCaptures::stopAudio(platform::Machine& m) {
   m.mixer().advanceTo(m.clock().nowUs());
-  m.mixer().removeSink(wav_.get());
+  m.mixer().removeSink(fades_.get());
+  fades_->finish();
+  fades_.reset();
   const bool ok = wav_->finish();
   say((ok ? "audio recorded in " : "writing failed: ") + wavPath_);
   wav_.reset();

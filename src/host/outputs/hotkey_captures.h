@@ -1,12 +1,14 @@
 // What the capture hotkeys make: screenshots (PNG in the 4:3 shape at a whole multiple of the
-// picture) and recordings of the audio (WAV) and of the OPL register stream (DRO), each file
-// named with a running number in the capture folder and announced on standard error.
+// picture) and recordings of the audio (WAV, faded in and out at its ends) and of the OPL
+// register stream (DRO), each file named with a running number in the capture folder and
+// announced on standard error.
 #pragma once
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "host/outputs/dro_capture.h"
+#include "host/outputs/recording_fades.h"
 #include "host/outputs/wav_capture.h"
 #include "host/window/display_picture.h"
 #include "platform/machine.h"
@@ -48,6 +50,7 @@ class HotkeyCaptures {
 
   std::filesystem::path dir_;
   std::unique_ptr<WavCapture> wav_;
+  std::unique_ptr<FadedRecording> fades_;  // between the mixer and wav_
   std::string wavPath_;
   std::unique_ptr<DroCapture> dro_;
   std::string droPath_;
