@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+#include "host/window/presenter.h"
+
 namespace {
 
 using host::Scaling;
@@ -139,6 +141,27 @@ TEST(Scaler, LayoutsOfCommonWindows) {
     EXPECT_EQ(l.factorX, c.factorX) << where;
     EXPECT_EQ(l.factorY, c.factorY) << where;
   }
+}
+
+// Without aspect correction the text screens (720x400 in nine-dot cells) fill the window as
+// the 320x200 screens do: at --scale 2, 640x400, not 640x356 letterboxed.
+TEST(Scaler, WithoutAspectCorrectionTextFillsWhatGraphicsFill) {
+  host::FrameImage text, graphics;
+  text.width = 720, text.height = 400;
+  graphics.width = 320, graphics.height = 200;
+  for (const WindowCase window :
+       {WindowCase{640, 400}, WindowCase{960, 600}, WindowCase{1001, 777}})
+    for (const Scaling scaling : {Scaling::Sharp, Scaling::Nearest}) {
+      const host::Layout t = host::layoutPicture(720, 400, host::shownRatioOf(text, false),
+                                                 window.width, window.height, scaling);
+      const host::Layout g = host::layoutPicture(320, 200, host::shownRatioOf(graphics, false),
+                                                 window.width, window.height, scaling);
+      const std::string where = std::to_string(window.width) + "x" + std::to_string(window.height);
+      EXPECT_EQ(t.target.w, g.target.w) << where;
+      EXPECT_EQ(t.target.h, g.target.h) << where;
+      EXPECT_EQ(t.target.y, g.target.y) << where;
+    }
+  EXPECT_DOUBLE_EQ(host::shownRatioOf(text, true), 4.0 / 3.0);
 }
 
 // At 960x720 nearest rows alternate between 3 and 4 pixels; sharp shows 3.6 for each.

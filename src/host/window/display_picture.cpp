@@ -10,6 +10,7 @@ namespace {
 constexpr int kCellWidth = 9;
 constexpr int kCellHeight = 16;
 constexpr int kTextWidth = platform::kTextColumns * kCellWidth;
+static_assert(kTextWidth == kTextPictureWidth);
 constexpr int kTextHeight = platform::kTextRows * kCellHeight;
 constexpr int kBlankWidth = 640;
 constexpr int kBlankHeight = 480;

@@ -11,6 +11,8 @@
 
 namespace host {
 
+constexpr int kTextPictureWidth = 720;
+
 struct Picture {
   int width = 0;
   int height = 0;

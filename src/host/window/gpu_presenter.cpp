@@ -11,7 +11,11 @@
 namespace host {
 
 double shownRatioOf(const FrameImage& image, bool aspect) {
-  return aspect ? 4.0 / 3.0 : double(image.width) / image.height;
+  if (aspect) return 4.0 / 3.0;
+  // Text mode's nine-dot cells take the line time that eight dots of the graphics modes do:
+  // 720x400 text fills the screen that 640x400 (320x200 doubled) does.
+  const int width = image.width == kTextPictureWidth ? image.width * 8 / 9 : image.width;
+  return double(width) / image.height;
 }
 
 GpuPresenter::GpuPresenter(SDL_Renderer* renderer, const PresenterSettings& settings)

@@ -30,7 +30,8 @@ struct PresenterSettings {
   bool vsync = true;   // the GPU path presents in step with the display
 };
 
-// The picture's shape as shown: 4:3 with aspect correction, else its own pixel count's.
+// The picture's shape as shown: 4:3 with aspect correction, else its own pixel count's (text
+// mode's counted in eight-dot cells, as the screen shows it).
 double shownRatioOf(const FrameImage& image, bool aspect);
 
 // Whether GL on this display rasterises on the CPU (llvmpipe and its kind). Asked in a child
