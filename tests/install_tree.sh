@@ -40,7 +40,8 @@ for page in share/man/man6/blimz.6 share/man/man1/blimztool.1; do
 done
 # Every host option is in the manual page, and so are the sections a reader looks for.
 page=$root/share/man/man6/blimz.6
-for option in $("$root/bin/blimz" --print-config --game-dir "$stage" | awk '{print $1}') help version print-config; do
+for option in $("$root/bin/blimz" --print-config --game-dir "$stage" | sed 's/^# //' | awk '{print $1}') \
+  config help version print-config; do
   grep -q -- "\\\\-\\\\-${option//-/\\\\-}\\b" "$page" || fail "blimz(6) does not describe --$option"
 done
 for section in SYNOPSIS OPTIONS CONFIGURATION FILES "EXIT STATUS" EXAMPLES PLAYING; do

@@ -9,13 +9,14 @@
 #include <map>
 #include <sstream>
 
-#include "platform/opl_synth.h"
+#include "host/run/option_table.h"
 
 namespace host {
 namespace {
 
 constexpr const char* kConfigName = "blimz.conf";
 constexpr const char* kDefault = "default";
+constexpr size_t kOriginColumn = 40;  // where --print-config writes where a value came from
 
 std::string trim(const std::string& s) {
   size_t a = 0, b = s.size();
@@ -55,40 +56,6 @@ std::optional<std::string> applyAll(const std::vector<OptionSetting>& settings,
     winners[s.name] = s;
   }
   return std::nullopt;
-}
-
-// What an option is when nothing sets it, as --print-config shows it.
-std::string defaultText(const std::string& name) {
-  static const std::map<std::string, std::string> kDefaults = {
-      {"game-dir", "."},
-      {"headless", "off"},
-      {"realtime", "on in a window"},
-      {"fast", "on headless"},
-      {"max-seconds", "600 headless, none in a window"},
-      {"fm", "on"},
-      {"opl", platform::defaultOplSynth()},
-      {"sb", "on"},
-      {"sb-port", "220"},
-      {"sb-irq", "7"},
-      {"sb-dma", "1"},
-      {"time-of-day", "the host's, 12:00:00 headless"},
-      {"scale", "as large as fits"},
-      {"fullscreen", "off"},
-      {"aspect", "on"},
-      {"verbose", "off"},
-      {"print-config", "off"},
-      {"help", "off"},
-      {"version", "off"},
-      {"scaling", "sharp"},
-      {"renderer", "auto"},
-      {"capture-dir", "$XDG_DATA_HOME/blimz/captures"},
-      {"vsync", "on"},
-      {"exit-wait", "10"},
-      {"exact-time", "off"},
-      {"game-command", "dosbox -exit {exe} when dosbox is on the PATH"},
-  };
-  const auto it = kDefaults.find(name);
-  return it == kDefaults.end() ? "none" : it->second;
 }
 
 }  // namespace
@@ -165,14 +132,24 @@ std::optional<std::string> loadHostOptions(const std::vector<std::string>& args,
   return std::nullopt;
 }
 
-std::string printedConfig(const std::vector<OptionSetting>& inForce) {
+std::string printedConfig(const HostOptions& options, const std::vector<OptionSetting>& inForce) {
+  std::map<std::string, std::string> origins;
+  for (const OptionSetting& s : inForce) origins[s.name] = s.origin;
   std::string text;
-  for (const OptionSetting& s : inForce) {
-    if (s.name == "help" || s.name == "version" || s.name == "print-config") continue;
-    const bool isDefault = s.origin == kDefault;
-    std::string line = s.name + " = " + (isDefault ? defaultText(s.name) : s.value.value_or("on"));
-    line.resize(std::max<size_t>(line.size() + 1, 40), ' ');
-    text += line + "# " + (isDefault ? std::string("default") : s.origin) + "\n";
+  for (const HostOptionDef& option : hostOptionTable()) {
+    const std::string name(option.name);
+    const std::string origin = origins.count(name) ? origins[name] : kDefault;
+    if (option.setIn == SetIn::CommandLineOnly) {
+      // Only the command line names another file; what that file set is listed with its lines.
+      if (name == "config" && origin != kDefault)
+        text += "# config = " + options.configFile + " (" + origin + ")\n";
+      continue;
+    }
+    const std::string value = option.inForce(options);
+    std::string line = value.empty() ? "# " + name + " = " + std::string(option.defaultText)
+                                     : name + " = " + value;
+    line.resize(std::max<size_t>(line.size() + 1, kOriginColumn), ' ');
+    text += line + "# " + origin + "\n";
   }
   return text;
 }

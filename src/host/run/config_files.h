@@ -25,7 +25,9 @@ std::optional<std::string> loadHostOptions(const std::vector<std::string>& args,
                                            HostOptions& options,
                                            std::vector<OptionSetting>& inForce);
 
-// What --print-config prints: every option with its value and where it came from.
-std::string printedConfig(const std::vector<OptionSetting>& inForce);
+// What --print-config prints, a configuration file that --config reads back to the same
+// options: every option a file may set with its value in force and where it came from, an
+// option whose default no value says as a comment.
+std::string printedConfig(const HostOptions& options, const std::vector<OptionSetting>& inForce);
 
 }  // namespace host

@@ -1,12 +1,12 @@
 // The host options of `blimz` and the program arguments that follow them.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "host/window/presenter.h"
-#include "host/window/scaler.h"
+#include "host/run/window_choices.h"
 #include "platform/machine.h"
 
 namespace host {
@@ -71,6 +71,8 @@ std::optional<std::string> applyHostOption(const OptionSetting& setting, HostOpt
 // Every host option's name without its dashes, sorted.
 std::vector<std::string> hostOptionNames();
 
-std::string helpText();
+// The folder of the hotkeys' captures: --capture-dir, else the default under the user's data
+// folder.
+std::filesystem::path captureDirOf(const HostOptions& options);
 
 }  // namespace host

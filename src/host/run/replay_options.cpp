@@ -1,33 +1,36 @@
-// What a replay needs besides the script.
+// What a replay needs besides the script: the options the table marks for the replay.
 #include "host/run/replay_options.h"
 
-#include <cstdio>
 #include <cstdlib>
 
+#include "host/run/option_table.h"
+
 namespace host {
+namespace {
+
+std::string asArgument(const HostOptionDef& option, const std::string& value) {
+  return " --" + std::string(option.name) + (option.joinsValue() ? "=" : " ") + value;
+}
+
+}  // namespace
 
 std::string replayOptions(const platform::MachineConfig& config, const HostOptions& options) {
-  const int64_t seconds = config.startTimeOfDayUs / 1000000;
-  char text[96];
-  std::snprintf(text, sizeof text, "--time-of-day %02d:%02d:%02d",
-                static_cast<int>(seconds / 3600 % 24), static_cast<int>(seconds / 60 % 60),
-                static_cast<int>(seconds % 60));
-  std::string replay = text;
-  const platform::MachineConfig defaults;
-  if (!config.fmPresent) replay += " --fm=off";
-  if (!config.soundBlasterPresent) replay += " --sb=off";
-  if (config.soundBlasterPort != defaults.soundBlasterPort) {
-    std::snprintf(text, sizeof text, " --sb-port %X", config.soundBlasterPort);
-    replay += text;
+  // The time of day the machine started at, which in realtime pacing is the host's.
+  HostOptions used = options;
+  used.timeOfDayUs = config.startTimeOfDayUs;
+  const HostOptions defaults;
+  std::string replay;
+  for (const HostOptionDef& option : hostOptionTable())
+    if (option.replay == Replay::Always) replay += asArgument(option, option.inForce(used));
+  for (const HostOptionDef& option : hostOptionTable()) {
+    const std::string value = option.inForce(used);
+    if (option.replay == Replay::WhenChanged && value != option.inForce(defaults))
+      replay += asArgument(option, value);
   }
-  if (config.soundBlasterIrq != defaults.soundBlasterIrq)
-    replay += " --sb-irq " + std::to_string(config.soundBlasterIrq);
-  if (config.soundBlasterDma != defaults.soundBlasterDma)
-    replay += " --sb-dma " + std::to_string(config.soundBlasterDma);
   for (const auto& a : options.programArguments) replay += " " + a;
   if (const char* blaster = std::getenv("BLASTER"))
     replay += " (with BLASTER=\"" + std::string(blaster) + "\")";
-  return replay;
+  return replay.empty() ? replay : replay.substr(1);
 }
 
 }  // namespace host

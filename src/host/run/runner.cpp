@@ -10,6 +10,7 @@
 #include "host/outputs/run_outputs.h"
 #include "host/run/config_files.h"
 #include "host/run/end_report.h"
+#include "host/run/help_text.h"
 #include "host/run/host_options.h"
 #include "host/run/instance_lock.h"
 #include "host/run/launch.h"
@@ -41,7 +42,7 @@ bool answeredAtOnce(const HostOptions& options, const std::vector<OptionSetting>
   } else if (options.version) {
     std::printf("blimz %s\n", BLIMZ_VERSION);
   } else if (options.printConfig) {
-    std::fputs(printedConfig(inForce).c_str(), stdout);
+    std::fputs(printedConfig(options, inForce).c_str(), stdout);
   } else {
     return false;
   }

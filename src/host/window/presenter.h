@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "host/run/window_choices.h"
 #include "host/window/display_picture.h"
 #include "host/window/scaler.h"
 
 namespace host {
-
-enum class Renderer { Auto, Gpu, Software };
 
 class Presenter {
  public:

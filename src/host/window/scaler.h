@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace host {
+#include "host/run/window_choices.h"
 
-enum class Scaling { Sharp, Integer, Nearest };
+namespace host {
 
 struct Rect {
   int x = 0, y = 0, w = 0, h = 0;

@@ -29,11 +29,6 @@ int64_t hostNs(std::chrono::steady_clock::time_point t) {
 
 }  // namespace
 
-std::filesystem::path captureDirOf(const HostOptions& options) {
-  return options.captureDir.empty() ? defaultCaptureDir()
-                                    : std::filesystem::path(options.captureDir);
-}
-
 SdlWindow::SdlWindow(const HostOptions& options, InputMailbox& input, PictureExchange& pictures)
     : options_(options), input_(input), pictures_(pictures), captures_(captureDirOf(options)) {}
 

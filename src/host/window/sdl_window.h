@@ -77,7 +77,4 @@ class SdlWindow {
   std::function<void(uint64_t)> presented_;
 };
 
-// The folder of the hotkeys' captures.
-std::filesystem::path captureDirOf(const HostOptions& options);
-
 }  // namespace host

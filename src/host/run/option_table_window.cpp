@@ -1,0 +1,87 @@
+// The host options of the window and its captures; none changes what the simulated PC does.
+#include <map>
+
+#include "host/outputs/hotkey_captures.h"
+#include "host/run/option_table.h"
+#include "host/run/option_values.h"
+
+namespace host {
+namespace {
+
+constexpr long kLargestScale = 16;
+// --exit-wait: up to a day.
+constexpr double kLongestExitWaitSeconds = 86400;
+
+using O = HostOptions;
+using V = const std::string&;
+
+const std::map<std::string, Scaling> kScalings = {
+    {"sharp", Scaling::Sharp}, {"integer", Scaling::Integer}, {"nearest", Scaling::Nearest}};
+const std::map<std::string, Renderer> kRenderers = {
+    {"auto", Renderer::Auto}, {"gpu", Renderer::Gpu}, {"software", Renderer::Software}};
+
+// A value from a short list of names.
+template <typename Choice>
+bool setChoice(Choice& field, V v, const std::map<std::string, Choice>& names) {
+  const auto it = names.find(v);
+  if (it == names.end()) return false;
+  field = it->second;
+  return true;
+}
+
+template <typename Choice>
+std::string choiceText(Choice value, const std::map<std::string, Choice>& names) {
+  for (const auto& [name, choice] : names)
+    if (choice == value) return name;
+  return "";
+}
+
+// name, value, default, allowed, set in, replay, help, set, in force
+const HostOptionDef kWindowOptions[] = {
+    {"scale", "N", "as large as fits", "1 to 16", SetIn::Anywhere, Replay::NoEffect, "window scale",
+     [](O& o, V v) { return setWhole(o.scale, v, 10, 1, kLargestScale); },
+     [](const O& o) { return o.scale ? std::to_string(o.scale) : ""; }},
+    {"fullscreen", "", "off", "on, off", SetIn::Anywhere, Replay::NoEffect,
+     "start in full screen (Alt+Enter toggles)",
+     [](O& o, V v) { return setOnOff(o.fullscreen, v); },
+     [](const O& o) { return onOffText(o.fullscreen); }},
+    {"aspect", "on|off", "on", "on, off", SetIn::Anywhere, Replay::NoEffect, "show 320x200 at 4:3",
+     [](O& o, V v) { return setOnOff(o.aspect, v); },
+     [](const O& o) { return onOffText(o.aspect); }},
+    {"scaling", "sharp|integer|nearest", "sharp", "sharp, integer, nearest", SetIn::Anywhere,
+     Replay::NoEffect,
+     "sharp: even pixels filling the window, one blended\n"
+     "edge each; integer: whole factors only, centred; nearest: plain",
+     [](O& o, V v) { return setChoice(o.scaling, v, kScalings); },
+     [](const O& o) { return choiceText(o.scaling, kScalings); }},
+    {"renderer", "auto|gpu|software", "auto", "auto, gpu, software", SetIn::Anywhere,
+     Replay::NoEffect,
+     "how the window is drawn; auto takes software when the GPU path\n"
+     "would be emulated on the CPU",
+     [](O& o, V v) { return setChoice(o.renderer, v, kRenderers); },
+     [](const O& o) { return choiceText(o.renderer, kRenderers); }},
+    {"vsync", "on|off", "on", "on, off", SetIn::Anywhere, Replay::NoEffect,
+     "present in step with the display; the machine\nnever waits for the display",
+     [](O& o, V v) { return setOnOff(o.vsync, v); }, [](const O& o) { return onOffText(o.vsync); }},
+    {"capture-dir", "DIR", "$XDG_DATA_HOME/blimz/captures", "a folder", SetIn::Anywhere,
+     Replay::NoEffect, "where hotkey screenshots and recordings go",
+     [](O& o, V v) { return setName(o.captureDir, v); },
+     [](const O& o) { return captureDirOf(o).string(); }},
+    {"exit-wait", "SECONDS", "10", "0 to 86400; 0: close at once", SetIn::Anywhere,
+     Replay::NoEffect,
+     "in a window, how long the final screen of a failure stays up\n"
+     "unless a key other than a hotkey is pressed",
+     [](O& o, V v) { return setNumber(o.exitWaitSeconds, v, 0, kLongestExitWaitSeconds); },
+     [](const O& o) { return numberText(o.exitWaitSeconds); }},
+};
+
+}  // namespace
+
+std::span<const HostOptionDef> windowOptionEntries() { return kWindowOptions; }
+
+std::filesystem::path captureDirOf(const HostOptions& options) {
+  return options.captureDir.empty() ? defaultCaptureDir()
+                                    : std::filesystem::path(options.captureDir);
+}
+
+}  // namespace host
