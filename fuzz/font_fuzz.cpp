@@ -6,10 +6,10 @@
 #include "fuzz_machine.h"
 #include "screen/bitmap_font.h"
 #include "screen/screen_services.h"
+#include "screens/main_menu.h"
 
 namespace {
-constexpr int16_t kScrollerEntryX = 300, kScrollerY = 180;
-constexpr char kFirstGlyph = 33;
+constexpr int16_t kScrollerY = 180;  // the strip's top row
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   setScreenMode(ScreenMode::Graphics320x200);
   if (fuzzing::errorCodeOf([] { buildBitmapFont(); }) != 0) return 0;
   std::string all = " ";
-  for (int k = 0; k < kFontGlyphs; ++k) all += static_cast<char>(kFirstGlyph + k);
+  for (int k = 0; k < kFontGlyphs; ++k) all += static_cast<char>(kFirstGlyphCode + k);
   fuzzing::errorCodeOf([&] {
     int16_t x = 0;
     drawText(x, 0, all);

@@ -4,23 +4,20 @@
 #include <vector>
 
 #include "fuzz_machine.h"
+#include "screen/intro.h"
 #include "screen/pictures.h"
 #include "screen/screen_services.h"
-
-namespace {
-constexpr size_t kFrameBufferBytes = 16020;
-constexpr int16_t kFrameX = 79, kFrameY = 49;
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::startInput("intro/intro001.zfr", data, size);
   setScreenMode(ScreenMode::Graphics320x200);
-  std::vector<uint8_t> frame(kFrameBufferBytes);
+  std::vector<uint8_t> frame(kIntroFrameBufferBytes);
   if (fuzzing::errorCodeOf([&] { loadImageFile("intro\\intro001.zfr", ByteBuffer(frame)); }) != 0)
     return 0;
   fuzzing::errorCodeOf(
-      [&] { drawBlock(kFrameX, kFrameY, ByteBuffer(frame), 0, DrawAction::Copy); });
-  fuzzing::errorCodeOf(
-      [&] { drawBlock(kFrameX, kFrameY, ByteBuffer(frame), 0, DrawAction::ExclusiveOr); });
+      [&] { drawBlock(kIntroFrameX, kIntroFrameY, ByteBuffer(frame), 0, DrawAction::Copy); });
+  fuzzing::errorCodeOf([&] {
+    drawBlock(kIntroFrameX, kIntroFrameY, ByteBuffer(frame), 0, DrawAction::ExclusiveOr);
+  });
   return 0;
 }

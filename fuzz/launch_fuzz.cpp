@@ -6,10 +6,6 @@
 #include "fuzz_machine.h"
 #include "host/run/command_words.h"
 
-namespace {
-constexpr int16_t kHighestDmaChannel = 7;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   fuzzing::freshMachine({{"BLASTER", text}});

@@ -7,7 +7,6 @@
 #include "fuzz_machine.h"
 
 namespace {
-constexpr int kRowsPerPattern = 64;
 constexpr uint32_t kTickCountAddress = 0x00440;  // the BIOS tick count's low byte
 }  // namespace
 

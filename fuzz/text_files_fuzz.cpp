@@ -5,10 +5,6 @@
 #include "fuzz_machine.h"
 #include "screens/main_menu.h"
 
-namespace {
-constexpr size_t kScrollTextLength = 3000;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::startInput("data/errs.txt", data, size);
   fuzzing::errorCodeOf([] { readErrorTexts(); });

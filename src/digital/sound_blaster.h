@@ -20,6 +20,9 @@ constexpr int16_t kDspReadDataPort = 0xA;
 constexpr int16_t kDspWritePort = 0xC;       // command/data; on read, bit 7: not ready
 constexpr int16_t kDspReadStatusPort = 0xE;  // bit 7: a byte waits at kDspReadDataPort
 
+// The two DMA controllers' channels are 0..7; a higher one in BLASTER disables the card.
+constexpr int16_t kHighestDmaChannel = 7;
+
 // The first DMA controller's ports, and what the DSP's transfers write there.
 constexpr uint16_t kDmaSingleMaskPort = 0x0A;
 constexpr uint16_t kDmaModePort = 0x0B;

@@ -19,7 +19,6 @@ MenuItems menuItems;
 namespace {
 
 constexpr int16_t kBlack = 0, kRed = 4, kGrey = 7, kBrightWhite = 15;
-constexpr int16_t kHighestDmaChannel = 7;
 constexpr int16_t kStartupSampleTimeConstant = 110;
 constexpr int16_t kStartupPauseSeconds = 5;
 constexpr int kErrorTextLines = 80;

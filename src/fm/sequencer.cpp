@@ -14,7 +14,6 @@ Sequencer sequencer;
 namespace {
 
 constexpr int kChannels = 8;
-constexpr int kRowsPerPattern = 64;
 constexpr int kSemitones = 12;
 
 // The BIOS counts this byte down once a tick; a row plays once it is two ticks below 250.

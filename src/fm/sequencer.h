@@ -4,6 +4,8 @@
 
 #include "common/bounded_table.h"
 
+constexpr int kRowsPerPattern = 64;
+
 struct Sequencer {
   int16_t orderPosition = 0;
   int16_t currentPattern = 0;

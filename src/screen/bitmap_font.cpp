@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kSlotWords = kFontSlotWords;
 constexpr int kSlotBytes = kSlotWords * 2;
-constexpr uint8_t kFirstGlyphCode = 33;  // "!"
 constexpr uint8_t kBlankCode = ' ';
 constexpr int kScreenColumns = platform::kScreenWidth;
 constexpr int kLastScreenRow = platform::kScreenHeight - 1;

@@ -7,6 +7,7 @@
 
 // The font: slot k of glyphImages (words k * 170 .. k * 170 + 169) holds the ImageBlock of
 // glyph k, the character 33 + k; glyphWidths[k] is its advance. Slot 58 stays empty.
+constexpr uint8_t kFirstGlyphCode = 33;  // "!"
 constexpr int kFontGlyphs = 58;
 constexpr int kFontSlots = 59;
 constexpr int kFontSlotWords = 170;

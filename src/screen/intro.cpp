@@ -11,13 +11,12 @@
 
 namespace {
 
-constexpr int kFrameBufferWords = 8010;
-constexpr float kFrameBufferBytes = 16020;  // the per-frame figure of the cache report
+constexpr int kFrameBufferWords = kIntroFrameBufferBytes / 2;
+constexpr float kFrameBufferBytes = kIntroFrameBufferBytes;  // the cache report's per-frame figure
 constexpr float kSecondsPerDay = 86400;
 constexpr float kReportWaitSeconds = 1.0f;
 constexpr float kFrameWaitSeconds = 0.0f;
 
-constexpr int16_t kFrameX = 79, kFrameY = 49;
 constexpr int16_t kBoxLeft = 78, kBoxTop = 48, kBoxRight = 239, kBoxBottom = 149;
 constexpr int16_t kIntroColour = 23;
 
@@ -69,7 +68,7 @@ void playIntroFrames(int16_t count) {
       musicTick();
     } while (secondsSince(frameStart) <= kFrameWaitSeconds);
     waitVerticalRetrace();
-    drawBlock(kFrameX, kFrameY, frameBytes(), 0, DrawAction::Copy);
+    drawBlock(kIntroFrameX, kIntroFrameY, frameBytes(), 0, DrawAction::Copy);
     musicTick();
     if (!readTypedKey().empty()) return;
   }

@@ -15,7 +15,6 @@ constexpr uint16_t kDacWriteIndex = 0x3C8;
 constexpr uint16_t kDacData = 0x3C9;
 constexpr uint16_t kInputStatus = 0x3DA;
 constexpr uint8_t kRetraceBit = 0x08;
-constexpr int kPaletteFileBytes = 768;
 constexpr uint8_t kCarriageReturn = 13;
 constexpr int kGraphicsColumns = 40;
 constexpr int kCellPixels = 8;

@@ -28,6 +28,8 @@ void printText(const std::string& text, bool lineEnd);
 void printNumber(int16_t value, bool lineEnd);
 void printNumber(int32_t value, bool lineEnd);
 void printNumber(double value, bool lineEnd);
+// A palette file holds 256 colours of red, green and blue bytes.
+constexpr int kPaletteFileBytes = 768;
 void loadPalette(const std::string& name);
 void blackPalette();
 void restoreDefaultPalette();

@@ -25,7 +25,6 @@ MainMenuState mainMenuState;
 
 namespace {
 
-constexpr size_t kScrollTextLength = 3000;
 constexpr char kBlank = ' ';
 
 constexpr uint32_t kStripBlockWords = 2801;
@@ -37,7 +36,6 @@ constexpr int16_t kStripTop = 180;
 constexpr int16_t kStripBottom = 196;
 constexpr int16_t kStripLeft = 16;
 constexpr int16_t kStripRight = 319;
-constexpr int16_t kScrollerEntryX = 300;
 constexpr int16_t kMarkerColumnX = 299;
 constexpr int16_t kMarkerColour = 2;
 constexpr int16_t kMarkerHeight = 17;

@@ -1,9 +1,13 @@
 // The main menu with its scroller, and the recording-options picture.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
-// The scroller text: 3000 characters, refilled from data\scroll.txt by each runMainMenu.
+// The scroller text: 3000 characters, refilled from data\scroll.txt by each runMainMenu; each
+// character enters the strip at x 300.
+constexpr size_t kScrollTextLength = 3000;
+constexpr int16_t kScrollerEntryX = 300;
 extern std::string scrollText;
 
 // The state of one runMainMenu call, all 0 when the call starts.

@@ -17,7 +17,6 @@ namespace {
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kBlank = 32;
-constexpr uint8_t kFirstGlyph = 33;     // "!"
 constexpr uint8_t kLastGlyph = 90;      // "Z"
 constexpr int16_t kMaxNameWidth = 200;  // a name stays narrower than this
 constexpr int16_t kSampleTimeConstant = 100;
@@ -67,7 +66,7 @@ bool takeKey(NameEntryState& entry, const std::string& key) {
     removeLastCharacter(entry);
   } else if (n == kEnter) {
     return true;
-  } else if (n == kBlank || (n >= kFirstGlyph && n <= kLastGlyph)) {
+  } else if (n == kBlank || (n >= kFirstGlyphCode && n <= kLastGlyph)) {
     appendCharacter(entry, n);
   }
   return false;

@@ -7,7 +7,7 @@ namespace blimztool {
 namespace {
 
 constexpr uint8_t kCarriageReturn = 13, kLineFeed = 10, kBlank = 32;
-constexpr uint8_t kFirstGlyph = 33, kLastGlyph = 90, kEmptyGlyphSlot = 91;
+constexpr uint8_t kLastGlyph = kFirstGlyphCode + kFontGlyphs - 1, kEmptyGlyphSlot = kLastGlyph + 1;
 constexpr size_t kScrollMaxBytes = kScrollTextChars + 2;  // the last two are never shown
 constexpr size_t kScrollNegativeLength = 32768;
 constexpr int kCharactersListed = 5;
@@ -36,7 +36,7 @@ void checkScrollText(Findings& findings) {
   int bad = 0;
   for (size_t i = 0; i + 2 < length && i < kScrollTextChars; ++i) {
     const uint8_t c = (*text)[i];
-    if (c == kBlank || (c >= kFirstGlyph && c <= kLastGlyph)) continue;
+    if (c == kBlank || (c >= kFirstGlyphCode && c <= kLastGlyph)) continue;
     if (bad++ < kCharactersListed)
       findings.problem(kScrollText,
                        "position " + std::to_string(i + 1) + " holds " + describeCharacter(c) +

@@ -8,9 +8,18 @@
 #include <vector>
 
 #include "blimztool/bytes.h"
+#include "fm/sequencer.h"
 #include "platform/video.h"
+#include "screen/bitmap_font.h"
+#include "screen/intro.h"
+#include "screen/pictures.h"
+#include "screen/screen_services.h"
+#include "screens/main_menu.h"
 
 namespace blimztool {
+
+// The facts that the program's readers fix are taken from their headers, so that the generator,
+// the checker and the readers cannot disagree.
 
 // --- Screen -------------------------------------------------------------------------------
 constexpr int kScreenWidth = platform::kScreenWidth;
@@ -23,7 +32,7 @@ struct Rgb {
   bool operator==(const Rgb&) const = default;
 };
 using Palette = std::array<Rgb, 256>;
-constexpr size_t kPaletteFileBytes = 768;
+constexpr size_t kPaletteFileBytes = ::kPaletteFileBytes;
 constexpr uint8_t kDacMax = 63;
 
 Palette defaultVgaPalette();
@@ -32,7 +41,7 @@ Bytes paletteFileBytes(const Palette& palette);
 double luminance(const Rgb& colour);
 
 // --- ImageFile and ImageBlock ---------------------------------------------------------------
-constexpr size_t kImageFileHeaderBytes = 7;
+constexpr size_t kImageFileHeaderBytes = ::kImageFileHeaderBytes;
 constexpr uint8_t kImageFileMarker = 0xFD;
 constexpr size_t kImageBlockHeaderBytes = 4;
 
@@ -59,10 +68,10 @@ constexpr uint16_t kVideoSegment = 0xA000;
 constexpr int kLabelTop = 44, kLabelBottom = 62;
 constexpr int kLabelWipeLeft = 5;  // columns 0..4 are never wiped
 constexpr int kScrollTop = 180, kScrollBottom = 196;
-constexpr int kScrollLeft = 15;       // the strip is drawn back from here
-constexpr int kScrollMarkerX = 299;   // the column flipped each frame
-constexpr int kScrollEntryX = 300;    // each new character is drawn here
-constexpr uint8_t kMarkerColour = 2;  // the marker column: XOR flips bit 1
+constexpr int kScrollLeft = 15;                   // the strip is drawn back from here
+constexpr int kScrollMarkerX = 299;               // the column flipped each frame
+constexpr int kScrollEntryX = ::kScrollerEntryX;  // each new character is drawn here
+constexpr uint8_t kMarkerColour = 2;              // the marker column: XOR flips bit 1
 
 // --- Bitmap font sheet --------------------------------------------------------------------
 struct FontBand {
@@ -87,8 +96,8 @@ std::string upperCase(std::string text);
 inline const std::string kIntroPalette = "intro\\intro.pl2";
 std::string introFrameName(int frame);  // intro\intro001.zfr
 constexpr int kFrameWidth = 160, kFrameHeight = 100;
-constexpr int kFrameX = 79, kFrameY = 49;
-constexpr size_t kFrameBufferBytes = 16020;
+constexpr int kFrameX = ::kIntroFrameX, kFrameY = ::kIntroFrameY;
+constexpr size_t kFrameBufferBytes = ::kIntroFrameBufferBytes;
 constexpr uint8_t kCaptionColour = 23;
 
 // --- Options screen ----------------------------------------------------------------------
@@ -112,7 +121,8 @@ constexpr int kInstrumentRegisters = 11;
 constexpr int kBankInstruments = 253;  // 251 and 252 are never loaded and stay zero
 
 inline const std::string kSongMagic = "This is Zonkotrack!";
-constexpr int kSongPatterns = 16, kSongSlots = 30, kPatternRows = 64, kSongChannels = 8;
+constexpr int kSongPatterns = 16, kSongSlots = 30, kPatternRows = ::kRowsPerPattern,
+              kSongChannels = 8;
 constexpr int kMaxLastOrderIndex = 50;
 constexpr int kHighestPlayableNote = 95;  // octave 7: the block has three bits
 // Song note = MIDI note - 14: song note 55 (octave 4, fNumber 576, 436.5 Hz) is the A above
@@ -138,7 +148,7 @@ constexpr size_t kModuleBlockBytes = 2050;
 constexpr size_t kInstallEntry = 384, kRemoveEntry = 432;
 constexpr uint8_t kFarReturn = 0xCB;
 inline const std::string kScrollText = "data\\scroll.txt";
-constexpr size_t kScrollTextChars = 3000;
+constexpr size_t kScrollTextChars = ::kScrollTextLength;
 inline const std::string kErrorTexts = "data\\errs.txt";
 constexpr int kErrorTextLines = 80;
 inline const std::string kUserConfig = "user.cfg";
