@@ -35,7 +35,7 @@ Machine::Machine(const MachineConfig& config)
     soundBlaster_.claimPorts(ports_);
     mixer_.addSource(&soundBlaster_);
   }
-  clock_.setStopRequest(config.stopSignal);
+  clock_.setStopRequest(config.stopSignal, config.stopWakeFd);
   clock_.addPeriodic(Bios::tickTimeUs(1), [this] { return bios_.timerTick(); });
   clock_.addPeriodic(0, [this] { return retraceStart(); });
 }

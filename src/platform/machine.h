@@ -1,7 +1,7 @@
 // The simulated PC: its clock, port bus, memory and devices, built from the host's settings.
 // There is one current machine; tests make a fresh one for each case.
 #pragma once
-#include <csignal>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -43,7 +43,9 @@ struct MachineConfig {
   std::function<void(const std::string&)> writeMessage;
   // The host's stop request (a signal's number, 0 while there is none): the run ends with
   // host-quit and status 128 + the number at the next platform call that takes machine time.
-  const volatile std::sig_atomic_t* stopSignal = nullptr;
+  // `stopWakeFd` turns readable when it is set, so that a wait for the host clock ends too.
+  const std::atomic<int>* stopSignal = nullptr;
+  int stopWakeFd = -1;
   std::string gameCommand;  // how a DOS program is started at launch (host words)
 };
 

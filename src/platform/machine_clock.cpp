@@ -2,9 +2,9 @@
 #include "platform/machine_clock.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "platform/ending.h"
+#include "platform/host_sleep.h"
 
 namespace platform {
 namespace {
@@ -14,12 +14,11 @@ constexpr int64_t kPaceEveryUs = 1000;  // how often realtime pacing looks at th
 // costs no sleep of its own and a refresh wakes the process once, at its retrace.
 constexpr int64_t kHeadlessLeadUs = 16000;
 constexpr int64_t kMaxLagUs = 250000;  // further behind than this, the host clock is rebased
-// A signal cannot wake a sleep on another thread: a host wait looks at the stop request this
-// often.
-constexpr auto kStopLookEvery = std::chrono::milliseconds(5);
 // A run ended by a signal exits as a shell reports it: 128 + the signal's number.
 constexpr int kSignalStatusBase = 128;
-const volatile std::sig_atomic_t kNeverStopped = 0;
+// A signal handler may set the request on any thread: it must never take a lock.
+static_assert(std::atomic<int>::is_always_lock_free);
+const std::atomic<int> kNeverStopped{0};
 }  // namespace
 
 MachineClock::MachineClock(Pacing pacing, bool exactTime)
@@ -28,12 +27,13 @@ MachineClock::MachineClock(Pacing pacing, bool exactTime)
       hostStart_(std::chrono::steady_clock::now()),
       stopRequest_(&kNeverStopped) {}
 
-void MachineClock::setStopRequest(const volatile std::sig_atomic_t* request) {
+void MachineClock::setStopRequest(const std::atomic<int>* request, int wakeFd) {
   stopRequest_ = request ? request : &kNeverStopped;
+  stopWakeFd_ = request ? wakeFd : -1;
 }
 
 void MachineClock::endOnStopRequest() const {
-  throw RunEnded{Ending::HostQuit, kSignalStatusBase + *stopRequest_, 0, {}};
+  throw RunEnded{Ending::HostQuit, kSignalStatusBase + stopRequest_->load(), 0, {}};
 }
 
 void MachineClock::spend(int64_t us) {
@@ -176,16 +176,16 @@ void MachineClock::awaitHostBefore(int64_t targetUs) {
   waiter_->takeInput(*this);
 }
 
-// Sleeps until `until`, or less when the waiter has input; a stop request ends the run within
-// a few milliseconds instead of sleeping on to the target.
+// Sleeps until `until`, or less when the waiter has input; a stop request ends the run at
+// once instead of sleeping on to the target: its descriptor is one of those the sleep waits on.
 void MachineClock::sleepOnHost(std::chrono::steady_clock::time_point until) {
-  for (auto now = std::chrono::steady_clock::now(); now < until;
-       now = std::chrono::steady_clock::now()) {
-    const auto slice = std::min(until, now + kStopLookEvery);
+  endIfStopRequested();
+  while (std::chrono::steady_clock::now() < until) {
     if (waiter_) {
-      if (waiter_->sleepUntil(slice)) return;
+      if (waiter_->sleepUntil(until, stopWakeFd_)) return;
     } else {
-      std::this_thread::sleep_until(slice);
+      pollfd stop{stopWakeFd_, POLLIN, 0};
+      sleepUntilReadable({&stop, 1}, until);
     }
     endIfStopRequested();
   }

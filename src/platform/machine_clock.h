@@ -2,8 +2,8 @@
 // platform calls, with the timed events (BIOS tick, retrace, script input) it passes.
 #pragma once
 #include <array>
+#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <queue>
@@ -41,8 +41,9 @@ class HostWaiter {
   virtual ~HostWaiter() = default;
   // At each pace point: the host's pending input becomes timed events of `clock`.
   virtual void takeInput(MachineClock& clock) = 0;
-  // Sleeps until `until`, or less when input arrives; true when input is waiting.
-  virtual bool sleepUntil(std::chrono::steady_clock::time_point until) = 0;
+  // Sleeps until `until`, or less when input arrives, `stopFd` turns readable (when it is not
+  // -1) or a signal is handled; true when input is waiting.
+  virtual bool sleepUntil(std::chrono::steady_clock::time_point until, int stopFd) = 0;
 };
 
 class MachineClock {
@@ -79,10 +80,11 @@ class MachineClock {
   int64_t nextEventUs() const { return nextEventUs_; }
 
   void setHostWaiter(HostWaiter* waiter) { waiter_ = waiter; }
-  // The host's stop request (a signal's number, 0 while there is none; null: never). Every
-  // platform call that takes machine time, and every wait for the host clock, ends the run
-  // with host-quit and status 128 + the number once it is set.
-  void setStopRequest(const volatile std::sig_atomic_t* request);
+  // The host's stop request (a signal's number, 0 while there is none; null: never), and a
+  // descriptor that turns readable when it is set (-1: none; a signal handled on the sleeping
+  // thread ends its sleep too). Every platform call that takes machine time, and every wait
+  // for the host clock, ends the run with host-quit and status 128 + the number once it is set.
+  void setStopRequest(const std::atomic<int>* request, int wakeFd = -1);
   // The machine time that matches a host moment in realtime pacing (it may lie in the past).
   int64_t machineTimeAt(std::chrono::steady_clock::time_point host) const {
     return std::chrono::duration_cast<std::chrono::microseconds>(host - hostStart_).count();
@@ -121,7 +123,7 @@ class MachineClock {
   void awaitHostBefore(int64_t targetUs);
   void sleepOnHost(std::chrono::steady_clock::time_point until);
   void endIfStopRequested() const {
-    if (*stopRequest_ != 0) [[unlikely]]
+    if (stopRequest_->load(std::memory_order_relaxed) != 0) [[unlikely]]
       endOnStopRequest();
   }
   [[noreturn]] void endOnStopRequest() const;
@@ -144,7 +146,9 @@ class MachineClock {
   std::chrono::steady_clock::time_point hostStart_;
   int64_t nextPaceUs_ = 0;
   HostWaiter* waiter_ = nullptr;
-  const volatile std::sig_atomic_t* stopRequest_;
+  // Written by a signal handler on any thread, read here on the machine thread.
+  const std::atomic<int>* stopRequest_;
+  int stopWakeFd_ = -1;
 };
 
 }  // namespace platform

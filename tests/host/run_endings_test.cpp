@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalEnding,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The stop request as the handler sets it, and an alarm that sets it as a signal would.
-volatile std::sig_atomic_t stopRequest = 0;
+std::atomic<int> stopRequest{0};
 
 void requestStopOnAlarm(int) { stopRequest = SIGTERM; }
 

@@ -1,9 +1,9 @@
 // What the window's thread hands to the machine thread: key events stamped with the host's
 // monotonic clock, the recording hotkeys and the request to quit. The lock guards only the
-// queue; the machine thread may sleep on it until input comes or its pacing wakes it.
+// queue; the machine thread may sleep on the mailbox's eventfd until input comes, its pacing
+// wakes it or a stop signal's descriptor turns readable.
 #pragma once
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -21,16 +21,25 @@ struct HostInput {
 
 class InputMailbox {
  public:
+  InputMailbox();
+  ~InputMailbox();
+  InputMailbox(const InputMailbox&) = delete;
+  InputMailbox& operator=(const InputMailbox&) = delete;
+
+  // The window's thread (or a guard ending the run): adds one input.
   void post(const HostInput& input);
-  // Everything posted so far, oldest first, into `out` (emptied first).
+  // The machine thread: everything posted so far, oldest first, into `out` (emptied first).
   void takeAll(std::vector<HostInput>& out);
-  // Returns at `until`, or earlier when input is waiting; true when it is.
-  bool waitUntil(std::chrono::steady_clock::time_point until);
+  // The machine thread: returns at `until`, or earlier when input is waiting, `stopFd` (if not
+  // -1) is readable or a signal was handled; true when input is waiting.
+  bool waitUntil(std::chrono::steady_clock::time_point until, int stopFd = -1);
 
  private:
+  bool hasInput();
+
   std::mutex lock_;
-  std::condition_variable posted_;
-  std::vector<HostInput> waiting_;
+  std::vector<HostInput> waiting_;  // guarded by lock_: posted by the window, taken by the machine
+  int postedFd_ = -1;               // an eventfd, written at each post, drained by the wait
 };
 
 }  // namespace host

@@ -32,8 +32,8 @@ class MachineLink : public platform::HostLink, public platform::HostWaiter {
 
   void retraceStarted() override;
   void takeInput(platform::MachineClock& clock) override;
-  bool sleepUntil(std::chrono::steady_clock::time_point until) override {
-    return input_.waitUntil(until);
+  bool sleepUntil(std::chrono::steady_clock::time_point until, int stopFd) override {
+    return input_.waitUntil(until, stopFd);
   }
 
   // Ends the recordings still running (the machine thread has ended); false when one failed.

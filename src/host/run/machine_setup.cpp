@@ -33,7 +33,7 @@ int64_t startTimeOfDayUs(const HostOptions& options, platform::Pacing pacing) {
 }  // namespace
 
 platform::MachineConfig machineConfigOf(const HostOptions& options, bool rendersSound,
-                                        const volatile std::sig_atomic_t* stopSignal) {
+                                        const StopSignals& stop) {
   platform::MachineConfig config = options.machine;
   config.pacing = options.effectivePacing();
   config.commandLine = joined(options.programArguments);
@@ -43,7 +43,8 @@ platform::MachineConfig machineConfigOf(const HostOptions& options, bool renders
     config.oplSynth = options.oplName.empty() ? platform::defaultOplSynth() : options.oplName;
   config.startTimeOfDayUs = startTimeOfDayUs(options, config.pacing);
   config.writeMessage = writeHostMessage;
-  config.stopSignal = stopSignal;
+  config.stopSignal = stop.signal;
+  config.stopWakeFd = stop.wakeFd;
   return config;
 }
 

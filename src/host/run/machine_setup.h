@@ -1,9 +1,8 @@
 // The machine a run is built from: its configuration as the host options describe it, the
 // time limit, and the program run until it ends.
 #pragma once
-#include <csignal>
-
 #include "host/run/host_options.h"
+#include "host/run/stop_signals.h"
 #include "platform/ending.h"
 #include "platform/machine.h"
 
@@ -12,7 +11,7 @@ namespace host {
 // The machine as the options describe it, with what follows from the rest of them: pacing,
 // command line, environment, time of day, and the chip's sound when someone listens.
 platform::MachineConfig machineConfigOf(const HostOptions& options, bool rendersSound,
-                                        const volatile std::sig_atomic_t* stopSignal);
+                                        const StopSignals& stop);
 
 // Ends the run at --max-seconds of machine time (by default after 600 s when headless).
 void scheduleTimeLimit(const HostOptions& options);

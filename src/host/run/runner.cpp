@@ -69,13 +69,13 @@ int runBlimz(const std::vector<std::string>& args) {
   InstanceLock lock;
   if (const auto why = lock.take(options.machine.gameDir)) return fail(*why);
   // Before the window and audio libraries start, so that they leave these signals to us.
-  const volatile std::sig_atomic_t* stopSignal = catchStopSignals();
+  const StopSignals stop = catchStopSignals();
   std::vector<ScriptEvent> script;
   if (const auto why = readScript(options.scriptFile, script)) return fail(*why);
   RunOutputs outputs;
   if (const auto why = outputs.open(options)) return fail(*why);
   const platform::MachineConfig config =
-      machineConfigOf(options, !options.headless || outputs.capturesAudio(), stopSignal);
+      machineConfigOf(options, !options.headless || outputs.capturesAudio(), stop);
   ScriptRecorder recorder;
   if (!options.recordScriptFile.empty()) {
     const std::string why = recorder.open(options.recordScriptFile, replayOptions(config, options));
@@ -102,7 +102,7 @@ int runBlimz(const std::vector<std::string>& args) {
   const std::string screenText = endsOnTextScreen(end, m.vga()) ? textScreenLines(m.vga()) : "";
   const std::string dosFile = m.files().lastFileName();
   if (shown.window && isFailure(end))
-    shown.window->holdFinalScreen(options.exitWaitSeconds, stopSignal);
+    shown.window->holdFinalScreen(options.exitWaitSeconds, stop.signal);
   closePresentation(m, shown);
   platform::destroyMachine();
   reportEnding(end, screenText, dosFile, options.machine.gameDir);

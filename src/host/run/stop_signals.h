@@ -1,14 +1,21 @@
-// SIGINT, SIGTERM and SIGHUP end a run as a quit of the host: the handler only notes the
-// signal, and the machine ends the run with host-quit at its next platform call or within a
-// few milliseconds of a wait for the host clock, so every output is finished and the exit
-// status tells the signal (128 + its number).
+// SIGINT, SIGTERM and SIGHUP end a run as a quit of the host: the handler notes the signal and
+// makes a descriptor readable, and the machine ends the run with host-quit at its next
+// platform call, or at once from a wait for the host clock (which waits on that descriptor
+// too), so every output is finished and the exit status tells the signal (128 + its number).
 #pragma once
-#include <csignal>
+#include <atomic>
 
 namespace host {
 
-// Installs the handlers, in place of any a library installed; returns the noted signal
-// (0 until one arrives).
-const volatile std::sig_atomic_t* catchStopSignals();
+struct StopSignals {
+  // The noted signal, 0 until one arrives (written by the handler on whichever thread the
+  // signal lands on, read by the machine thread and the window's final screen).
+  const std::atomic<int>* signal = nullptr;
+  // Readable from the first signal on (-1 when no descriptor could be made).
+  int wakeFd = -1;
+};
+
+// Installs the handlers, in place of any a library installed.
+StopSignals catchStopSignals();
 
 }  // namespace host

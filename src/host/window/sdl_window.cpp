@@ -213,7 +213,7 @@ void SdlWindow::showUntilEndedOnX11() {
   }
 }
 
-void SdlWindow::holdFinalScreen(double seconds, const volatile std::sig_atomic_t* stop) {
+void SdlWindow::holdFinalScreen(double seconds, const std::atomic<int>* stop) {
   if (seconds <= 0) return;
   // The program's last screen may not have reached a retrace yet.
   const auto last = std::make_unique<VgaPicture>();
@@ -223,7 +223,7 @@ void SdlWindow::holdFinalScreen(double seconds, const volatile std::sig_atomic_t
   shownOnce_ = true;
   const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
   SDL_Event event;
-  while (SDL_GetTicks64() < until && !(stop && *stop)) {
+  while (SDL_GetTicks64() < until && !(stop && stop->load() != 0)) {
     if (!SDL_WaitEventTimeout(&event, kHoldPollMs)) continue;
     if (event.type == SDL_QUIT) return;
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {

@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include <atomic>
-#include <csignal>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,7 +41,7 @@ class SdlWindow {
   void presentNewest();
   // Keeps the final picture up for `seconds`, until a key is pressed, the window is closed or
   // a stop is requested (the machine thread has ended).
-  void holdFinalScreen(double seconds, const volatile std::sig_atomic_t* stop);
+  void holdFinalScreen(double seconds, const std::atomic<int>* stop);
   // Hears the number of each picture presented (the latency benchmark).
   void setPresentListener(std::function<void(uint64_t number)> listener) {
     presented_ = std::move(listener);
