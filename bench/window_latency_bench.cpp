@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "host/run/machine_link.h"
 #include "host/window/sdl_audio.h"
 #include "host/window/sdl_window.h"
+#include "host/window/window_run.h"
 #include "screens/main_menu.h"
 
 namespace {
@@ -193,18 +195,16 @@ void measureLatency(benchmark::State& state, bool machineThread) {
         next += kKeyEvery;
       }
     });
-    if (machineThread) {
-      std::thread machine([&] {
+    try {
+      if (machineThread) {
+        host::runBesideWindow(window, input, runMenu);
+      } else {
         runMenu();
-        ended = true;
-        window.notifyEnded();
-      });
-      window.showUntilEnded();
-      machine.join();
-    } else {
-      runMenu();
-      ended = true;
+      }
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
     }
+    ended = true;
     typist.join();
     if (sound) m.mixer().removeSink(&audio);
     timeline.report(state);

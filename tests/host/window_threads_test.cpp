@@ -22,6 +22,7 @@
 #include "host/outputs/state_dump.h"
 #include "host/run/machine_link.h"
 #include "host/window/sdl_window.h"
+#include "host/window/window_run.h"
 #include "keyboard/keyboard_module.h"
 #include "platform/ending.h"
 #include "platform/machine.h"
@@ -186,13 +187,10 @@ TEST_P(PresenterDouble, TheWindowShowsTheNewestPictureAtEachVblank) {
   });
 
   Clock::time_point machineEnd;
-  std::thread machineThread([&] {
+  host::runBesideWindow(window, input, [&] {
     m.clock().runUntil(windowRunUs);
     machineEnd = Clock::now();
-    window.notifyEnded();
   });
-  window.showUntilEnded();
-  machineThread.join();
 
   EXPECT_FALSE(olderShown);
   for (size_t i = 1; i < shown.size(); ++i) ASSERT_GT(shown[i], shown[i - 1]);
@@ -238,9 +236,11 @@ TEST(WindowKeys, DeliveredAtTheirOwnMachineTime) {
   const host::KeyInfo* space = host::keyForHostKey(SDL_SCANCODE_SPACE);
   ASSERT_NE(space, nullptr);
 
-  // Two keys 3 ms apart in the middle of the refresh after the next, and one from the past.
+  // Two keys 3 ms apart in the middle of the refresh after the next, and one from the past
+  // (the machine's host zero lies a little before now: it was taken as the machine was made).
   const int64_t refreshUs = platform::Vga::refreshStartUs(12);
-  const Clock::time_point host12 = Clock::now() + std::chrono::microseconds(refreshUs);
+  const Clock::time_point host12 =
+      hostMomentOfZero(m.clock()) + std::chrono::microseconds(refreshUs);
   input.post({host::HostInput::Kind::Key, space, true, host12 + std::chrono::microseconds(5000)});
   input.post({host::HostInput::Kind::Key, space, false, host12 + std::chrono::microseconds(8000)});
   m.clock().runUntil(platform::Vga::refreshStartUs(14));

@@ -93,7 +93,8 @@ int runBlimz(const std::vector<std::string>& args) {
   scheduleScript(script, keys, recorder);
   scheduleTimeLimit(options);
 
-  const platform::RunEnded end = shown.window ? runWindowed(*shown.window) : runToTheEnd();
+  const platform::RunEnded end =
+      shown.window ? runWindowed(*shown.window, shown.input) : runToTheEnd();
   // A closed window or a signal is the last input of the session.
   if (end.how == platform::Ending::HostQuit) recorder.record(m.clock().nowUs(), "end");
   bool complete = recorder.finish();

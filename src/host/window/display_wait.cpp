@@ -48,13 +48,13 @@ void DisplayWait::wake() {
   [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
 }
 
-void DisplayWait::wait() {
+void DisplayWait::wait(int timeoutMs) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   // Events the library has already read off the connection would not make it readable.
   if (QLength(static_cast<Display*>(display_)) > 0) return;
 #endif
   pollfd fds[2] = {{displayFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-  if (::poll(fds, 2, -1) < 0 && errno == EINTR) return;
+  if (::poll(fds, 2, timeoutMs) < 0 && errno == EINTR) return;
   if (fds[1].revents & POLLIN) {
     uint64_t count = 0;
     [[maybe_unused]] const ssize_t taken = ::read(wakeFd_, &count, sizeof count);

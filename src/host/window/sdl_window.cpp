@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kDefaultScale = 3;
 constexpr int kHoldPollMs = 50;
+// The longest sleep of the window's loops: a wake-up lost anywhere costs no more than this
+// before they look at the "ended" flag again.
+constexpr int kEndLookMs = 250;
 // The window wakes by itself this long after a picture is due (the machine publishes at the
 // host moment of its retrace), and the machine sends a wake-up only when the window will not
 // wake within kSelfWakeSlack: on X11 each SDL wake-up is a round trip through the display
@@ -21,7 +24,6 @@ constexpr auto kWakeAfterDue = std::chrono::microseconds(500);
 constexpr auto kSelfWakeSlack = std::chrono::milliseconds(2);
 constexpr auto kRefreshPeriod =
     std::chrono::nanoseconds(platform::kRefreshNumeratorUs * 1000 / platform::kRefreshDenominator);
-constexpr int64_t kNeverNs = INT64_MAX;
 
 int64_t hostNs(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
@@ -53,7 +55,8 @@ std::string SdlWindow::open() {
   window_ = SDL_CreateWindow("Blimz Tobbles", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              320 * scale, (options_.aspect ? 240 : 200) * scale, flags);
   if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
-  displayWait_.open(window_);
+  if (auto displayWait = std::make_unique<DisplayWait>(); displayWait->open(window_))
+    sleep_ = std::move(displayWait);
   std::string why;
   presenter_ = makePresenter(
       window_, renderer, PresenterSettings{options_.scaling, options_.aspect, options_.vsync}, why);
@@ -126,8 +129,8 @@ bool SdlWindow::handleEvent(const SDL_Event& event) {
 }
 
 void SdlWindow::notifyPicture() {
-  if (displayWait_.isOpen()) {
-    displayWait_.wake();
+  if (sleep_) {
+    sleep_->wake();
     return;
   }
   // The window wakes soon by itself, or is awake and looks for the picture before it sleeps.
@@ -140,6 +143,13 @@ void SdlWindow::notifyPicture() {
 }
 
 void SdlWindow::notifyEnded() {
+  ended_.store(true);
+  if (sleep_) {
+    sleep_->wake();
+    return;
+  }
+  // Only to cut SDL's wait short: whether SDL queues it or not, the window's loop sees the
+  // flag within kEndLookMs.
   SDL_Event event{};
   event.type = endedEvent_;
   SDL_PushEvent(&event);
@@ -161,35 +171,32 @@ bool SdlWindow::pumpEvents() {
   bool running = true;
   while (SDL_PollEvent(&event)) running = handleEvent(event) && running;
   presentNewest();
-  return running;
+  return running && !ended_.load();
 }
 
-// Milliseconds until shortly after the next picture is due; -1 when none is expected (the
-// first, or a late one): the machine's wake-up then brings it.
+// Milliseconds until shortly after the next picture is due; kEndLookMs when none is expected
+// (the first, or a late one): the machine's wake-up then brings it.
 int SdlWindow::msUntilNextPicture() const {
-  if (!shownOnce_) return -1;
+  if (!shownOnce_) return kEndLookMs;
   const auto due = pictures_.front().publishedAt + kRefreshPeriod + kWakeAfterDue;
   const auto left = due - std::chrono::steady_clock::now();
-  if (left <= std::chrono::steady_clock::duration::zero()) return -1;
+  if (left <= std::chrono::steady_clock::duration::zero()) return kEndLookMs;
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
 
 void SdlWindow::showUntilEnded() {
-  if (displayWait_.isOpen()) return showUntilEndedOnX11();
+  if (sleep_) return showUntilEndedOnX11();
   SDL_Event event;
-  for (;;) {
+  while (!ended_.load()) {
     const int timeoutMs = msUntilNextPicture();
     // Told before the last look, so a picture published meanwhile either is seen now or
     // finds the window asleep for too long and wakes it.
-    wakeAtNs_ =
-        timeoutMs < 0
-            ? kNeverNs
-            : hostNs(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs));
+    wakeAtNs_ = hostNs(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs));
     bool got = false;
-    if (!pictures_.hasNewest())
-      got =
-          timeoutMs < 0 ? SDL_WaitEvent(&event) == 1 : SDL_WaitEventTimeout(&event, timeoutMs) == 1;
+    if (!pictures_.hasNewest() && !ended_.load())
+      got = SDL_WaitEventTimeout(&event, timeoutMs) == 1;
     wakeAtNs_ = hostNs(std::chrono::steady_clock::now());
+    if (ended_.load()) return;
     // A wait that ran out has just looked at the display connection and found nothing: only
     // a wait that brought an event drains the rest (each look is several socket reads).
     bool running = !got || handleEvent(event);
@@ -204,12 +211,11 @@ void SdlWindow::showUntilEnded() {
 // the look below has already woken the sleep to come).
 void SdlWindow::showUntilEndedOnX11() {
   SDL_Event event;
-  for (;;) {
-    bool running = true;
-    while (running && SDL_PollEvent(&event)) running = handleEvent(event);
-    if (!running) return;
+  while (!ended_.load()) {
+    while (SDL_PollEvent(&event)) handleEvent(event);
     presentNewest();
-    if (!pictures_.hasNewest()) displayWait_.wait();
+    // A notice after this look has already made the coming wait return.
+    if (!pictures_.hasNewest() && !ended_.load()) sleep_->wait(kEndLookMs);
   }
 }
 
@@ -223,8 +229,9 @@ void SdlWindow::holdFinalScreen(double seconds, const std::atomic<int>* stop) {
   shownOnce_ = true;
   const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
   SDL_Event event;
-  while (SDL_GetTicks64() < until && !(stop && stop->load() != 0)) {
-    if (!SDL_WaitEventTimeout(&event, kHoldPollMs)) continue;
+  const auto stopped = [stop] { return stop && stop->load() != 0; };
+  while (SDL_GetTicks64() < until && !stopped()) {
+    if (!SDL_WaitEventTimeout(&event, kHoldPollMs) || stopped()) continue;
     if (event.type == SDL_QUIT) return;
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
       // A hotkey still acts (a screenshot of the failure, full screen) and does not end the

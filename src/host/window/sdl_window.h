@@ -30,7 +30,8 @@ class SdlWindow {
 
   // Returns an empty text on success, else the reason.
   std::string open();
-  // From the machine thread: a picture was published / the machine has ended.
+  // From the machine thread: a picture was published / the machine has ended (the flag is
+  // set before the wake-up, so the window never depends on SDL's queue to see the end).
   void notifyPicture();
   void notifyEnded();
   // Takes events and shows pictures until the machine has ended.
@@ -49,6 +50,8 @@ class SdlWindow {
   const char* presenterName() const { return presenter_ ? presenter_->name() : ""; }
   // Shows the pictures through `presenter` from now on (tests: a display of their own).
   void usePresenter(std::unique_ptr<Presenter> presenter) { presenter_ = std::move(presenter); }
+  // Sleeps through `sleep` from now on, as on X11 (tests: a display wait of their own).
+  void useSleep(std::unique_ptr<WindowSleep> sleep) { sleep_ = std::move(sleep); }
 
  private:
   bool handleEvent(const SDL_Event& event);
@@ -62,14 +65,19 @@ class SdlWindow {
   PictureExchange& pictures_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Presenter> presenter_;
-  DisplayWait displayWait_;  // open on X11
+  std::unique_ptr<WindowSleep> sleep_;  // the X11 display wait; null on other drivers
   FrameConverter converter_;
   HotkeyFilter hotkeys_;
   HotkeyCaptures captures_;  // screenshots; the recordings are the machine thread's
   Uint32 pictureEvent_ = 0, endedEvent_ = 0;
+  // Set by the machine thread when it pushes a picture event, cleared by the window's thread
+  // when it takes one (one such event queued at a time).
   std::atomic<bool> pictureEventQueued_{false};
-  // When the window's thread wakes by itself next, in host-clock nanoseconds (the machine
-  // thread reads it to decide whether to wake the window).
+  // Set by the machine thread as it ends, before it wakes the window; read by the window's
+  // loops before they sleep and after they wake.
+  std::atomic<bool> ended_{false};
+  // When the window's thread wakes by itself next, in host-clock nanoseconds (written by the
+  // window's thread, read by the machine thread to decide whether to wake the window).
   std::atomic<int64_t> wakeAtNs_{0};
   bool redraw_ = true;
   bool shownOnce_ = false;
