@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 DEMO       ?= $(BUILD)/demo
 CONFIGURE  = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps deps-test build build-run build-asan run test test-realtime bench fuzz install clean
+.PHONY: deps deps-test deps-arm64 build build-run build-asan run test test-realtime test-arm64 test-arm64-tours bench fuzz install clean
 
 # The run-time set: what building and running blimz and blimztool need.
 deps:
@@ -73,5 +73,31 @@ PREFIX ?= /usr/local
 install: build-run
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# arm64: cross-built with Debian's toolchain against the arm64 packages unpacked into
+# $(ARM64_BUILD)/sysroot, run here under qemu. test-arm64 runs the unit tests there, then the
+# tours of tests/tours/ with both builds, which must agree (scripts/arch-tours.sh);
+# test-arm64-tours builds only the programs and runs the tours (what CI runs).
+ARM64_BUILD ?= build-arm64
+ARM64_RUN    = QEMU_LD_PREFIX=$(CURDIR)/$(ARM64_BUILD)/sysroot/root
+# Left out under qemu, which runs the machine several times slower than real time: these
+# check realtime pacing against the host clock, in a window.
+ARM64_REALTIME_TESTS = ^WindowSession\.|^WindowKeys\.DeliveredAtTheirOwnMachineTime$$
+deps-arm64:
+	bash scripts/install-deps.sh arm64
+
+$(ARM64_BUILD)/build.ninja: deps-arm64
+	bash scripts/arm64-sysroot.sh $(ARM64_BUILD)/sysroot
+	$(CONFIGURE) -B $(ARM64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+	  -DBLIMZ_BUILD_TESTS=ON -DBLIMZ_WERROR=ON
+
+test-arm64: build-run $(ARM64_BUILD)/build.ninja
+	$(ARM64_RUN) cmake --build $(ARM64_BUILD) -j $(JOBS)
+	cd $(ARM64_BUILD) && $(ARM64_RUN) ctest --output-on-failure -j $(JOBS) -E '$(ARM64_REALTIME_TESTS)'
+	$(ARM64_RUN) bash scripts/arch-tours.sh $(BUILD) $(ARM64_BUILD)
+
+test-arm64-tours: build-run $(ARM64_BUILD)/build.ninja
+	$(ARM64_RUN) cmake --build $(ARM64_BUILD) -j $(JOBS) --target blimz blimztool
+	$(ARM64_RUN) bash scripts/arch-tours.sh $(BUILD) $(ARM64_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(ARM64_BUILD)

@@ -141,7 +141,14 @@ void drawHills(Canvas& c) {
     for (int y = 172; y <= kSkyBottom; ++y) c.set(x, y, kHillDark);
   }
   Random random(0x11a7);
-  for (int i = 0; i < 26; ++i) c.set(random.below(kScreenWidth), 167 + random.below(10), kLight);
+  // Each light's row is drawn from the generator before its column: the order the demo set
+  // has always had, written out, since a call's arguments are evaluated in an order each
+  // compiler and processor chooses for itself.
+  for (int i = 0; i < 26; ++i) {
+    const int y = 167 + random.below(10);
+    const int x = random.below(kScreenWidth);
+    c.set(x, y, kLight);
+  }
 }
 
 // One line of the name in chrome letters with a dark outline and a drop shadow.
