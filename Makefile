@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 DEMO       ?= $(BUILD)/demo
 CONFIGURE  = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps deps-test deps-arm64 build build-run build-asan run test test-realtime test-arm64 test-arm64-tours bench fuzz install clean
+.PHONY: deps deps-test deps-arm64 build build-run build-asan run test test-realtime test-arm64 test-arm64-tours package package-arm64 bench fuzz install clean
 
 # The run-time set: what building and running blimz and blimztool need.
 deps:
@@ -92,12 +92,25 @@ $(ARM64_BUILD)/build.ninja: deps-arm64
 
 test-arm64: build-run $(ARM64_BUILD)/build.ninja
 	$(ARM64_RUN) cmake --build $(ARM64_BUILD) -j $(JOBS)
-	cd $(ARM64_BUILD) && $(ARM64_RUN) ctest --output-on-failure -j $(JOBS) -E '$(ARM64_REALTIME_TESTS)'
+	cd $(ARM64_BUILD) && $(ARM64_RUN) ctest --output-on-failure -j $(JOBS) -LE realtime -E '$(ARM64_REALTIME_TESTS)'
 	$(ARM64_RUN) bash scripts/arch-tours.sh $(BUILD) $(ARM64_BUILD)
 
 test-arm64-tours: build-run $(ARM64_BUILD)/build.ninja
 	$(ARM64_RUN) cmake --build $(ARM64_BUILD) -j $(JOBS) --target blimz blimztool
 	$(ARM64_RUN) bash scripts/arch-tours.sh $(BUILD) $(ARM64_BUILD)
+
+# The .deb (CPack, dependencies from dpkg-shlibdeps) and the relocatable tarball
+# blimz-VERSION-linux-ARCH.tar.gz of $(BUILD), in $(BUILD)/packages; package-arm64 makes the
+# same of the arm64 cross build in $(ARM64_BUILD)/packages.
+package: build-run
+	cmake --build $(BUILD) -j $(JOBS) --target blimz blimztool blimz_icons
+	cd $(BUILD) && cpack -B packages
+	bash scripts/make-tarball.sh $(BUILD) $(BUILD)/packages
+
+package-arm64: $(ARM64_BUILD)/build.ninja
+	$(ARM64_RUN) cmake --build $(ARM64_BUILD) -j $(JOBS) --target blimz blimztool blimz_icons
+	cd $(ARM64_BUILD) && $(ARM64_RUN) cpack -B packages
+	bash scripts/make-tarball.sh $(ARM64_BUILD) $(ARM64_BUILD)/packages
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(ARM64_BUILD)

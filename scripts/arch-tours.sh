@@ -9,8 +9,8 @@ reference=$1 other=$2
 work=${3:-$other/tours}
 source=$(cd "$(dirname "$0")/.." && pwd)
 # What the WAV captures may differ by: a sample by one 16-bit step, one byte in a thousand at
-# most. SpeexDSP's float resampler (the FM chip's 49,716 Hz and the DSP's rate to the mix's
-# 48 kHz) runs on SSE on x86-64 and on NEON on arm64, which round some sums the other way.
+# most. SpeexDSP's float resampler (the DSP's sample rate to the mix's 48 kHz) runs on SSE on
+# x86-64 and on NEON on arm64, which round a few sums the other way.
 max_sample_steps=1 max_bytes_per_thousand=1
 rm -rf "$work"
 mkdir -p "$work"

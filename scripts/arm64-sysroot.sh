@@ -2,7 +2,8 @@
 # Makes an arm64 sysroot for the cross build from Debian's own arm64 packages, without
 # installing anything on this machine: a private apt state for arm64 alone resolves what
 # the libraries need, apt-get download fetches it, dpkg-deb -x unpacks it.
-# Usage: arm64-sysroot.sh DIR        (the sysroot is DIR/root; DIR/packages.txt lists it)
+# Usage: arm64-sysroot.sh DIR        (the sysroot is DIR/root, its dpkg database DIR/dpkg;
+#                                     DIR/packages.txt lists what it holds)
 #        arm64-sysroot.sh --list DIR (only print the packages, one name=version a line)
 set -euo pipefail
 shopt -s nullglob
@@ -52,4 +53,27 @@ find "$dir/root" -type l -lname '/*' | while read -r link; do
   target=$(readlink "$link")
   ln -sfnr "$dir/root$target" "$link"
 done
+# A dpkg database of what was unpacked, its file lists under the sysroot's paths, for
+# dpkg-shlibdeps to find which package each library comes from and its symbols files
+# (DPKG_ADMINDIR=DIR/dpkg).
+rm -rf "$dir/dpkg"
+mkdir -p "$dir/dpkg/info" "$dir/dpkg/updates"
+echo 1 >"$dir/dpkg/info/format"  # info files of Multi-Arch: same packages are NAME:ARCH.*
+: >"$dir/dpkg/status"
+control=$(mktemp -d)
+for deb in "$dir"/debs/*.deb; do
+  package=$(dpkg-deb -f "$deb" Package)
+  info=$package
+  [ "$(dpkg-deb -f "$deb" Multi-Arch)" = same ] && info=$package:$(dpkg-deb -f "$deb" Architecture)
+  { dpkg-deb -f "$deb"; echo "Status: install ok installed"; echo; } >>"$dir/dpkg/status"
+  dpkg-deb -c "$deb" | awk -v root="$dir/root" \
+    '{ p = $6; sub(/^\./, "", p); sub(/\/$/, "", p); print (p == "" ? root : root p) }' \
+    >"$dir/dpkg/info/$info.list"
+  rm -rf "${control:?}"/*
+  dpkg-deb -e "$deb" "$control"
+  for f in symbols shlibs; do
+    [ ! -f "$control/$f" ] || cp "$control/$f" "$dir/dpkg/info/$info.$f"
+  done
+done
+rm -rf "$control"
 printf '%s\n' "$closure" >"$dir/packages.txt"

@@ -11,7 +11,7 @@ run_packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libadplug-dev libspeexdsp-dev libpng-dev zlib1g-dev nlohmann-json3-dev
   console-data fonts-dejavu-core libfreetype-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev sox xvfb xdotool
-  groff desktop-file-utils
+  groff desktop-file-utils appstream lintian man-db
   clang clang-tidy clang-format)
 arm64_packages=(crossbuild-essential-arm64 qemu-user qemu-user-binfmt)
 case "$set_name" in

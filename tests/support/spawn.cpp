@@ -16,9 +16,10 @@ namespace testing_support {
 namespace {
 
 // What a run needs from the test's own environment: where programs are, where temporary
-// files go, and how the sanitizers of a sanitizer build report.
-constexpr std::array kPassedOn = {"PATH",          "TMPDIR",       "ASAN_OPTIONS",
-                                  "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"};
+// files go, how the sanitizers of a sanitizer build report, and where qemu finds the
+// libraries of a cross build's programs.
+constexpr std::array kPassedOn = {"PATH",         "TMPDIR",       "ASAN_OPTIONS",  "UBSAN_OPTIONS",
+                                  "LSAN_OPTIONS", "TSAN_OPTIONS", "QEMU_LD_PREFIX"};
 
 std::map<std::string, std::string> environmentOf(const Spawn& spawn,
                                                  const std::filesystem::path& home) {
