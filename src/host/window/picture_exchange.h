@@ -37,10 +37,12 @@ class PictureExchange {
   const VgaPicture& front() const { return slots_[front_]; }
 
  private:
+  // slots_[back_] is written by the machine thread only, slots_[front_] read by the window's
+  // thread only; slots_[ready_] is touched by neither outside a swap.
   std::array<VgaPicture, 3> slots_{};
-  std::mutex lock_;
+  std::mutex lock_;  // guards the swaps of the slot numbers and fresh_
   int back_ = 0, ready_ = 1, front_ = 2;
-  bool fresh_ = false;
+  bool fresh_ = false;  // set by publish (machine), cleared by takeNewest (window)
 };
 
 }  // namespace host
