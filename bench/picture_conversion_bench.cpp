@@ -2,7 +2,7 @@
 // scroller strip, a whole 320x200 frame (a fade), and the text screen.
 #include <benchmark/benchmark.h>
 
-#include "host/window/display_picture.h"
+#include "host/outputs/display_picture.h"
 
 namespace {
 

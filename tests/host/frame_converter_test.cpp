@@ -4,7 +4,7 @@
 
 #include <numeric>
 
-#include "host/window/display_picture.h"
+#include "host/outputs/display_picture.h"
 
 namespace {
 

@@ -4,11 +4,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "host/input/input_script.h"
 #include "host/input/key_input.h"
 #include "host/input/key_table.h"
+#include "host/window/sdl_keys.h"
 #include "screens/front_end_game.h"
 #include "support/machine_fixture.h"
 #include "support/run_blimz.h"
@@ -95,11 +97,13 @@ TEST(KeyTable, NamesTheHostKeyAndTheCodeOfEveryKey) {
 TEST(KeyTable, EveryKeyHasOneNameOneCodeAndOneHostKey) {
   std::set<std::string> names;
   std::set<std::pair<int, bool>> codes;
-  std::set<int> hostKeys;
+  std::map<const host::KeyInfo*, int> hostKeysOf;
+  for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode)
+    if (const host::KeyInfo* key = host::keyForHostKey(scancode)) ++hostKeysOf[key];
   for (const host::KeyInfo& key : host::allKeys()) {
     EXPECT_TRUE(names.insert(key.name).second) << key.name;
     EXPECT_TRUE(codes.insert({key.makeCode, key.extended}).second) << key.name;
-    EXPECT_TRUE(hostKeys.insert(key.hostKey).second) << key.name;
+    EXPECT_EQ(hostKeysOf[&key], 1) << key.name;  // the window reaches every key at one place
     EXPECT_GE(key.makeCode, 1);
     EXPECT_LT(key.makeCode, 0x80) << key.name;  // a make code, not a break code
   }

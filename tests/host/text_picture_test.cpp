@@ -2,7 +2,7 @@
 // 0xC0..0xDF carry their eighth column on into the ninth, so frames and bars join up.
 #include <gtest/gtest.h>
 
-#include "host/window/display_picture.h"
+#include "host/outputs/display_picture.h"
 #include "platform/vga.h"
 
 namespace {

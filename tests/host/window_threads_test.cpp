@@ -21,6 +21,7 @@
 #include "host/input/script_recorder.h"
 #include "host/outputs/state_dump.h"
 #include "host/run/machine_link.h"
+#include "host/window/sdl_keys.h"
 #include "host/window/sdl_window.h"
 #include "host/window/window_run.h"
 #include "keyboard/keyboard_module.h"

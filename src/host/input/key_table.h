@@ -1,5 +1,6 @@
 // The keys of a 101/102-key PC keyboard: one table of set-1 codes shared by the window's
-// host keys and the input script's key names.
+// host keys (window/sdl_keys.h finds them by the host's scan code) and the input script's key
+// names.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -9,7 +10,6 @@ namespace host {
 
 struct KeyInfo {
   const char* name;  // the input script's name ("Esc", "Keypad8", "A", "!")
-  int hostKey;       // the SDL scan code of the key at this place, 0 if none
   uint8_t makeCode;  // set-1 make code
   bool extended;     // sent with an 0xE0 prefix (the grey cursor and editing keys)
   char plain;        // the character it types, 0 for none (then the BIOS buffers 0 + scan code)
@@ -24,8 +24,6 @@ std::span<const KeyInfo> allKeys();
 const KeyInfo* keyByName(std::string_view name);
 // The key that types this character, shifted or not; nullptr if none does.
 const KeyInfo* keyForCharacter(char character);
-// The key at this SDL scan code; nullptr for keys the PC keyboard does not have.
-const KeyInfo* keyForHostKey(int hostKey);
 // The key with this make code; nullptr if none.
 const KeyInfo* keyForMakeCode(uint8_t makeCode, bool extended);
 

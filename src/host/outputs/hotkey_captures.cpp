@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/outputs/messages.h"
 #include "host/outputs/screenshot.h"
-#include "host/run/messages.h"
 
 namespace host {
 namespace {

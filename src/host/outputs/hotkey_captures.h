@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "host/outputs/display_picture.h"
 #include "host/outputs/dro_capture.h"
 #include "host/outputs/recording_fades.h"
 #include "host/outputs/wav_capture.h"
-#include "host/window/display_picture.h"
 #include "platform/machine.h"
 
 namespace host {

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "host/run/messages.h"
+#include "host/outputs/messages.h"
 
 namespace host {
 

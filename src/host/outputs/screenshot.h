@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "host/window/display_picture.h"
+#include "host/outputs/display_picture.h"
 
 namespace host {
 

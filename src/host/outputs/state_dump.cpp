@@ -12,7 +12,7 @@
 #include "driver/startup_screen.h"
 #include "fm/fm_chip.h"
 #include "fm/sequencer.h"
-#include "host/run/messages.h"
+#include "host/outputs/messages.h"
 #include "keyboard/keyboard_module.h"
 #include "platform/cp437.h"
 #include "platform/machine.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "common/error_code.h"
-#include "host/run/messages.h"
+#include "host/outputs/messages.h"
 #include "platform/cp437.h"
 
 namespace host {

@@ -9,7 +9,7 @@
 #include "host/input/input_mailbox.h"
 #include "host/input/key_input.h"
 #include "host/outputs/hotkey_captures.h"
-#include "host/window/picture_exchange.h"
+#include "host/outputs/picture_exchange.h"
 #include "platform/machine.h"
 
 namespace host {

@@ -4,9 +4,9 @@
 #include <ctime>
 
 #include "driver/program_driver.h"
+#include "host/outputs/messages.h"
 #include "host/run/dos_environment.h"
 #include "host/run/end_report.h"
-#include "host/run/messages.h"
 #include "platform/opl_synth.h"
 
 namespace host {

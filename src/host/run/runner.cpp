@@ -7,7 +7,7 @@
 
 #include "host/input/key_input.h"
 #include "host/input/script_recorder.h"
-#include "host/outputs/run_outputs.h"
+#include "host/outputs/messages.h"
 #include "host/run/config_files.h"
 #include "host/run/end_report.h"
 #include "host/run/help_text.h"
@@ -15,12 +15,10 @@
 #include "host/run/instance_lock.h"
 #include "host/run/launch.h"
 #include "host/run/machine_setup.h"
-#include "host/run/messages.h"
 #include "host/run/replay_options.h"
+#include "host/run/run_outputs.h"
 #include "host/run/script_schedule.h"
 #include "host/run/stop_signals.h"
-#include "host/window/presentation.h"
-#include "host/window/window_run.h"
 #include "platform/machine.h"
 
 namespace host {
@@ -58,7 +56,7 @@ void recordKeys(KeyInput& keys, ScriptRecorder& recorder) {
 
 }  // namespace
 
-int runBlimz(const std::vector<std::string>& args) {
+int runBlimz(const std::vector<std::string>& args, WindowOpener openWindow) {
   HostOptions options;
   std::vector<OptionSetting> inForce;
   if (const auto why = loadHostOptions(args, options, inForce)) return fail(*why);
@@ -87,14 +85,16 @@ int runBlimz(const std::vector<std::string>& args) {
   m.setProgramStarter(&launcher);
   KeyInput keys;
   if (!options.recordScriptFile.empty()) recordKeys(keys, recorder);
-  Presentation shown;
-  if (const auto why = openPresentation(options, m, keys, shown)) return fail(*why);
+  std::unique_ptr<RunWindow> window;
+  if (!options.headless) {
+    if (!openWindow) return fail("this build has no window; use --headless");
+    if (const auto why = openWindow(options, m, keys, window)) return fail(*why);
+  }
   outputs.attach(m);
   scheduleScript(script, keys, recorder);
   scheduleTimeLimit(options);
 
-  const platform::RunEnded end =
-      shown.window ? runWindowed(*shown.window, shown.input) : runToTheEnd();
+  const platform::RunEnded end = window ? window->runBeside() : runToTheEnd();
   // A closed window or a signal is the last input of the session.
   if (end.how == platform::Ending::HostQuit) recorder.record(m.clock().nowUs(), "end");
   bool complete = recorder.finish();
@@ -102,9 +102,9 @@ int runBlimz(const std::vector<std::string>& args) {
   complete = outputs.finish(m, end) && complete;
   const std::string screenText = endsOnTextScreen(end, m.vga()) ? textScreenLines(m.vga()) : "";
   const std::string dosFile = m.files().lastFileName();
-  if (shown.window && isFailure(end))
-    shown.window->holdFinalScreen(options.exitWaitSeconds, stop.signal);
-  closePresentation(m, shown);
+  if (window && isFailure(end)) window->holdFinalScreen(options.exitWaitSeconds, stop.signal);
+  if (window) window->detach(m);
+  window.reset();
   platform::destroyMachine();
   reportEnding(end, screenText, dosFile, options.machine.gameDir);
   if (end.how == platform::Ending::Launch && launcher.plan()) {

@@ -1,10 +1,38 @@
-// One run of the front end: host options in, exit status out.
+// One run of the front end: host options in, exit status out. The window is the window
+// library's; a build without it (the tools, the fuzzers) runs headless only.
 #pragma once
+#include <atomic>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/input/key_input.h"
+#include "host/run/host_options.h"
+#include "platform/ending.h"
+#include "platform/machine.h"
+
 namespace host {
 
-int runBlimz(const std::vector<std::string>& args);
+// A run's window and audio device, seen from the runner.
+class RunWindow {
+ public:
+  virtual ~RunWindow() = default;
+  // Runs the program on a thread of its own beside the window until the run ends.
+  virtual platform::RunEnded runBeside() = 0;
+  // Keeps the final picture up for `seconds`, until a key, a close or a stop signal.
+  virtual void holdFinalScreen(double seconds, const std::atomic<int>* stop) = 0;
+  // Ends the hotkeys' recordings and lets go of the machine; then the window may be closed.
+  virtual void detach(platform::Machine& m) = 0;
+};
+
+// Opens the window of a run that is not headless and makes it the machine's host; the
+// reason when there can be none.
+using WindowOpener = std::optional<std::string> (*)(const HostOptions& options,
+                                                    platform::Machine& m, KeyInput& keys,
+                                                    std::unique_ptr<RunWindow>& window);
+
+// `openWindow` null: no window in this build.
+int runBlimz(const std::vector<std::string>& args, WindowOpener openWindow);
 
 }  // namespace host

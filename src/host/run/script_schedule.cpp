@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/outputs/run_outputs.h"
 #include "host/outputs/state_dump.h"
+#include "host/run/run_outputs.h"
 #include "platform/machine.h"
 
 namespace host {

@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/run/messages.h"
+#include "host/outputs/messages.h"
+#include "host/window/window_run.h"
 
 namespace host {
 namespace {
@@ -60,14 +61,15 @@ void openAudio(const HostOptions& options, platform::Machine& m, Presentation& s
 }  // namespace
 
 std::optional<std::string> openPresentation(const HostOptions& options, platform::Machine& m,
-                                            KeyInput& keys, Presentation& shown) {
-  if (options.headless) return std::nullopt;
+                                            KeyInput& keys, std::unique_ptr<RunWindow>& opened) {
   // Without a display the video library would choose a driver that shows nothing, and the
   // run would go on unseen.
   if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("SDL_VIDEODRIVER"))
     return std::string(
         "no display (neither DISPLAY nor WAYLAND_DISPLAY is set); for a run without a "
         "window, use --headless");
+  auto presentation = std::make_unique<Presentation>();
+  Presentation& shown = *presentation;
   shown.window = std::make_unique<SdlWindow>(options, shown.input, shown.pictures);
   if (const std::string why = shown.window->open(); !why.empty()) return why + " (try --headless)";
   SdlWindow* window = shown.window.get();
@@ -76,17 +78,20 @@ std::optional<std::string> openPresentation(const HostOptions& options, platform
                                     [window] { window->notifyPicture(); });
   shown.link->attachTo(m);
   openAudio(options, m, shown);
+  opened = std::move(presentation);
   return std::nullopt;
 }
 
-void closePresentation(platform::Machine& m, Presentation& shown) {
+platform::RunEnded Presentation::runBeside() { return runWindowed(*window, input); }
+
+void Presentation::detach(platform::Machine& m) {
   // Recordings started by hotkeys end where the run ended, in machine time.
-  if (shown.link) shown.link->finishCaptures();
+  if (link) link->finishCaptures();
   MachineLink::detachFrom(m);
-  if (shown.audio) m.mixer().removeSink(shown.audio.get());
-  shown.audio.reset();
-  shown.link.reset();
-  shown.window.reset();
+  if (audio) m.mixer().removeSink(audio.get());
+  audio.reset();
+  link.reset();
+  window.reset();
 }
 
 }  // namespace host

@@ -7,9 +7,10 @@
 
 #include "host/input/input_mailbox.h"
 #include "host/input/key_input.h"
+#include "host/outputs/picture_exchange.h"
 #include "host/run/host_options.h"
 #include "host/run/machine_link.h"
-#include "host/window/picture_exchange.h"
+#include "host/run/runner.h"
 #include "host/window/sdl_audio.h"
 #include "host/window/sdl_window.h"
 #include "platform/machine.h"
@@ -18,21 +19,25 @@ namespace host {
 
 // The audio queue is fed on the machine thread, where the mix is made: SDL_QueueAudio locks the
 // device itself, so it needs no thread of its own.
-struct Presentation {
+struct Presentation : RunWindow {
   PictureExchange pictures;
   InputMailbox input;
   std::unique_ptr<SdlWindow> window;
   std::unique_ptr<MachineLink> link;
   std::unique_ptr<SdlAudio> audio;
+
+  platform::RunEnded runBeside() override;
+  void holdFinalScreen(double seconds, const std::atomic<int>* stop) override {
+    window->holdFinalScreen(seconds, stop);
+  }
+  // Ends the hotkeys' recordings, detaches the link and closes the audio device and the window.
+  void detach(platform::Machine& m) override;
 };
 
-// Opens the window and the audio device unless the run is headless, and makes the window's
-// link the machine's host; the reason when there can be no window. A missing sound device
-// is said and the run goes on without sound.
+// The runner's WindowOpener: opens the window and the audio device, and makes the window's
+// link the machine's host; the reason when there can be no window. A missing sound device is
+// said and the run goes on without sound.
 std::optional<std::string> openPresentation(const HostOptions& options, platform::Machine& m,
-                                            KeyInput& keys, Presentation& shown);
-
-// Ends the hotkeys' recordings, detaches the link and closes the audio device and the window.
-void closePresentation(platform::Machine& m, Presentation& shown);
+                                            KeyInput& keys, std::unique_ptr<RunWindow>& shown);
 
 }  // namespace host

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/outputs/display_picture.h"
 #include "host/run/window_choices.h"
-#include "host/window/display_picture.h"
 #include "host/window/scaler.h"
 
 namespace host {

@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "host/input/key_table.h"
-#include "host/run/messages.h"
+#include "host/outputs/messages.h"
+#include "host/window/sdl_keys.h"
 #include "platform/ending.h"
 #include "platform/machine.h"
 

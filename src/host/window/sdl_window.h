@@ -11,12 +11,12 @@
 #include <string>
 
 #include "host/input/input_mailbox.h"
+#include "host/outputs/display_picture.h"
 #include "host/outputs/hotkey_captures.h"
+#include "host/outputs/picture_exchange.h"
 #include "host/run/host_options.h"
-#include "host/window/display_picture.h"
 #include "host/window/display_wait.h"
 #include "host/window/hotkeys.h"
-#include "host/window/picture_exchange.h"
 #include "host/window/presenter.h"
 
 namespace host {

@@ -1,5 +1,5 @@
 // Converting the VGA state into pixels, row by row, through the palette look-up.
-#include "host/window/display_picture.h"
+#include "host/outputs/display_picture.h"
 
 #include <array>
 #include <cstring>

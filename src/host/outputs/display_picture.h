@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/window/palette_lookup.h"
-#include "host/window/picture_exchange.h"
+#include "host/outputs/palette_lookup.h"
+#include "host/outputs/picture_exchange.h"
 #include "platform/vga.h"
 
 namespace host {

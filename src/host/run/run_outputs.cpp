@@ -1,11 +1,11 @@
 // The run's outputs, owned in one place so that every ending finishes all of them.
-#include "host/outputs/run_outputs.h"
+#include "host/run/run_outputs.h"
 
+#include "host/outputs/display_picture.h"
+#include "host/outputs/messages.h"
 #include "host/outputs/screenshot.h"
 #include "host/outputs/state_dump.h"
 #include "host/run/host_options.h"
-#include "host/run/messages.h"
-#include "host/window/display_picture.h"
 
 namespace host {
 

@@ -1,5 +1,5 @@
 // The triple buffer between the machine thread and the window.
-#include "host/window/picture_exchange.h"
+#include "host/outputs/picture_exchange.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,5 +1,5 @@
 // The palette look-up table of the window and the screenshots.
-#include "host/window/palette_lookup.h"
+#include "host/outputs/palette_lookup.h"
 
 namespace host {
 

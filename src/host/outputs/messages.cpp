@@ -1,5 +1,5 @@
 // The host's messages on standard error, written in one place so they all look alike.
-#include "host/run/messages.h"
+#include "host/outputs/messages.h"
 
 #include <cstdio>
 
