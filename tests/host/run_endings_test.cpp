@@ -3,6 +3,7 @@
 // outputs that cannot be written, unusable host input, and one blimz per game directory.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -12,8 +13,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include "host/run/end_report.h"
@@ -250,6 +254,47 @@ TEST_F(StopRequest, EndsARealtimeWaitForTheHostClock) {
     const auto waited = std::chrono::steady_clock::now() - start;
     ::sigaction(SIGALRM, &saved, nullptr);
     // Slept on to the target, it would have waited the whole two minutes.
+    EXPECT_LT(waited, std::chrono::seconds(60));
+  }
+}
+
+// True once the thread `tid` of this process is asleep in the kernel (state S in its stat).
+bool isAsleep(pid_t tid) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'S';
+}
+
+// A signal may land on another thread than the one that sleeps (the window's, in a window):
+// the handler's descriptor, which every wait for the host clock includes, still ends the wait
+// at once instead of the two minutes it would sleep.
+TEST_F(StopRequest, FromAnotherThreadEndsARealtimeWaitThroughItsDescriptor) {
+  constexpr int64_t kWaitUs = 120'000'000;
+  for (const bool window : {false, true}) {
+    SCOPED_TRACE(window ? "waiting on a window's input" : "waiting alone");
+    stopRequest = 0;
+    const int wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    ASSERT_GE(wakeFd, 0);
+    platform::MachineClock clock(platform::Pacing::Realtime);
+    clock.setStopRequest(&stopRequest, wakeFd);
+    host::PictureExchange pictures;
+    host::InputMailbox input;
+    host::KeyInput keys;
+    host::MachineLink link(pictures, input, keys, dir.path(), [] {});
+    if (window) clock.setHostWaiter(&link);
+    const pid_t sleeper = ::gettid();
+    std::thread signalled([&] {
+      while (!isAsleep(sleeper)) std::this_thread::yield();
+      stopRequest = SIGTERM;  // as the handler does, then its write
+      const uint64_t one = 1;
+      EXPECT_EQ(::write(wakeFd, &one, sizeof one), static_cast<ssize_t>(sizeof one));
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(endingStatusOf([&] { clock.idleUntilEventOr(kWaitUs); }), 143);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    signalled.join();
+    ::close(wakeFd);
     EXPECT_LT(waited, std::chrono::seconds(60));
   }
 }
