@@ -12,6 +12,7 @@
 
 #include "host/outputs/dro_capture.h"
 #include "host/outputs/hotkey_captures.h"
+#include "host/outputs/hotkey_recordings.h"
 #include "host/outputs/wav_capture.h"
 #include "platform/machine.h"
 #include "platform/opl_synth.h"
@@ -226,7 +227,7 @@ TEST_F(Captures, AHotkeyRecordingStartsInTheSoundAndFadesAtBothEnds) {
                                                                     {0xA0, 0x41},
                                                                     {0xB0, 0x32}})
     writeRegisterAt(0, reg, value);
-  host::HotkeyCaptures captures(dir.path());
+  host::HotkeyRecordings captures(dir.path());
   m.clock().runUntil(100000);
   captures.toggleAudio(m);
   ASSERT_TRUE(captures.recordingAudio());

@@ -8,7 +8,7 @@
 
 #include "host/input/input_mailbox.h"
 #include "host/input/key_input.h"
-#include "host/outputs/hotkey_captures.h"
+#include "host/outputs/hotkey_recordings.h"
 #include "host/outputs/picture_exchange.h"
 #include "platform/machine.h"
 
@@ -43,7 +43,7 @@ class MachineLink : public platform::HostLink, public platform::HostWaiter {
   PictureExchange& pictures_;
   InputMailbox& input_;
   KeyInput& keys_;
-  HotkeyCaptures captures_;
+  HotkeyRecordings captures_;
   std::function<void()> pictureReady_;
   std::vector<HostInput> taken_;
   uint64_t published_ = 0;

@@ -21,29 +21,27 @@ RunOutputs::~RunOutputs() {
 
 std::optional<std::string> RunOutputs::open(const HostOptions& options) {
   tracePath_ = options.tracePortsFile;
-  wavPath_ = options.captureAudioFile;
-  droPath_ = options.captureOplFile;
   dumpPath_ = options.dumpStateFile;
   screenshotPath_ = options.screenshotFile;
   if (!tracePath_.empty()) {
     trace_ = std::fopen(tracePath_.c_str(), "w");
     if (!trace_) return "cannot write " + tracePath_;
   }
-  if (!wavPath_.empty()) {
-    wav_ = std::make_unique<WavCapture>();
-    if (std::string why = wav_->open(wavPath_); !why.empty()) return why;
+  if (!options.captureAudioFile.empty()) {
+    audio_ = std::make_unique<Recording>(Recorded::Sound, RecordingEnds::WholeRun);
+    if (std::string why = audio_->open(options.captureAudioFile); !why.empty()) return why;
   }
-  if (!droPath_.empty()) {
-    dro_ = std::make_unique<DroCapture>();
-    if (std::string why = dro_->open(droPath_); !why.empty()) return why;
+  if (!options.captureOplFile.empty()) {
+    opl_ = std::make_unique<Recording>(Recorded::Opl, RecordingEnds::WholeRun);
+    if (std::string why = opl_->open(options.captureOplFile); !why.empty()) return why;
   }
   return std::nullopt;
 }
 
 void RunOutputs::attach(platform::Machine& m) {
   if (trace_) m.ports().setTrace(trace_);
-  if (wav_) m.mixer().addSink(wav_.get());
-  if (dro_) m.opl2().addListener(dro_.get());
+  if (audio_) audio_->attach(m);
+  if (opl_) opl_->attach(m);
 }
 
 bool RunOutputs::finish(platform::Machine& m, const platform::RunEnded& end) {
@@ -52,21 +50,9 @@ bool RunOutputs::finish(platform::Machine& m, const platform::RunEnded& end) {
   if (!screenshotPath_.empty()) complete = takeScreenshot(screenshotPath_) && complete;
   // The captures end where the run ended, in machine time.
   m.mixer().finishAt(m.clock().nowUs());
-  if (wav_) {
-    m.mixer().removeSink(wav_.get());
-    if (!wav_->finish()) {
-      writeHostMessage("writing " + wavPath_ + " failed");
-      complete = false;
-    }
-    wav_.reset();
-  }
-  if (dro_) {
-    m.opl2().removeListener(dro_.get());
-    if (!dro_->finish(m.clock().nowUs())) {
-      writeHostMessage("writing " + droPath_ + " failed");
-      complete = false;
-    }
-    dro_.reset();
+  for (auto* recording : {&audio_, &opl_}) {
+    if (*recording) complete = (*recording)->finish(m) && complete;
+    recording->reset();
   }
   if (trace_) {
     m.ports().setTrace(nullptr);

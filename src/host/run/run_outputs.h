@@ -5,8 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "host/outputs/dro_capture.h"
-#include "host/outputs/wav_capture.h"
+#include "host/outputs/recording.h"
 #include "platform/ending.h"
 #include "platform/machine.h"
 
@@ -26,7 +25,7 @@ class RunOutputs {
 
   // Creates the files that are written while the run goes; the reason when one cannot be.
   std::optional<std::string> open(const HostOptions& options);
-  bool capturesAudio() const { return wav_ != nullptr; }
+  bool capturesAudio() const { return audio_ != nullptr; }
   // Connects the trace and the captures to the machine's bus, mixer and chip.
   void attach(platform::Machine& m);
   // Writes the dump and the screenshot, brings the captures to the end of the run in
@@ -34,10 +33,9 @@ class RunOutputs {
   bool finish(platform::Machine& m, const platform::RunEnded& end);
 
  private:
-  std::string tracePath_, wavPath_, droPath_, dumpPath_, screenshotPath_;
+  std::string tracePath_, dumpPath_, screenshotPath_;
   std::FILE* trace_ = nullptr;
-  std::unique_ptr<WavCapture> wav_;
-  std::unique_ptr<DroCapture> dro_;
+  std::unique_ptr<Recording> audio_, opl_;
 };
 
 }  // namespace host

@@ -33,7 +33,7 @@ int64_t hostNs(std::chrono::steady_clock::time_point t) {
 }  // namespace
 
 SdlWindow::SdlWindow(const HostOptions& options, InputMailbox& input, PictureExchange& pictures)
-    : options_(options), input_(input), pictures_(pictures), captures_(captureDirOf(options)) {}
+    : options_(options), input_(input), pictures_(pictures), screenshots_(captureDirOf(options)) {}
 
 SdlWindow::~SdlWindow() {
   presenter_.reset();
@@ -77,7 +77,7 @@ void SdlWindow::act(Hotkey hotkey) {
     }
     case Hotkey::Screenshot:
       // The picture on show: it is what the player sees.
-      if (shownOnce_) captures_.screenshot(converter_.image());
+      if (shownOnce_) screenshots_.take(converter_.image());
       break;
     case Hotkey::AudioRecording:
       input_.post(

@@ -68,7 +68,7 @@ class SdlWindow {
   std::unique_ptr<WindowSleep> sleep_;  // the X11 display wait; null on other drivers
   FrameConverter converter_;
   HotkeyFilter hotkeys_;
-  HotkeyCaptures captures_;  // screenshots; the recordings are the machine thread's
+  HotkeyScreenshots screenshots_;  // the recordings are the machine thread's (MachineLink)
   Uint32 pictureEvent_ = 0, endedEvent_ = 0;
   // Set by the machine thread when it pushes a picture event, cleared by the window's thread
   // when it takes one (one such event queued at a time).
