@@ -350,16 +350,19 @@ TEST_P(WrittenName, ReadsBackAsItWasWritten) {
   EXPECT_EQ(currentFields(), f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, WrittenName,
-                         ::testing::Values(NameImage{"plain", "Player One", "Player One"},
-                                           NameImage{"empty", "", ""},
-                                           NameImage{"quoteInside", "Al \"B\"", "Al \"B\""},
-                                           NameImage{"comma", "Bob,Smith", "\"Bob,Smith\""},
-                                           NameImage{"leadingBlanks", "  Lead", "\"  Lead\""},
-                                           NameImage{"trailingBlanks", "Trail  ", "\"Trail  \""},
-                                           NameImage{"blanksOnly", "   ", "\"   \""},
-                                           NameImage{"carriageReturn", "A\rB", "\"A\rB\""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, WrittenName,
+    ::testing::Values(NameImage{"plain", "Player One", "Player One"}, NameImage{"empty", "", ""},
+                      NameImage{"quoteInside", "Al \"B\"", "Al \"B\""},
+                      NameImage{"comma", "Bob,Smith", "\"Bob,Smith\""},
+                      NameImage{"leadingBlanks", "  Lead", "\"  Lead\""},
+                      NameImage{"trailingBlanks", "Trail  ", "\"Trail  \""},
+                      NameImage{"blanksOnly", "   ", "\"   \""},
+                      NameImage{"carriageReturn", "A\rB", "\"A\rB\""},
+                      // Code page 437 letters above 127, whatever the
+                      // signedness of char on the host.
+                      NameImage{"highBytes", "M\x81ller \x84\xE1", "M\x81ller \x84\xE1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UserConfigFile, ReplacesALongerFile) {
   dir.write("USER.CFG", std::string(5000, 'x'));
