@@ -146,10 +146,11 @@ std::string printedConfig(const HostOptions& options, const std::vector<OptionSe
       continue;
     }
     const std::string value = option.inForce(options);
-    std::string line = value.empty() ? "# " + name + " = " + std::string(option.defaultText)
-                                     : name + " = " + value;
+    // A default that no value says is a comment, so that reading the file back keeps it.
+    std::string line = value.empty() ? "# " : "";
+    line.append(name).append(" = ").append(value.empty() ? option.defaultText : value);
     line.resize(std::max<size_t>(line.size() + 1, kOriginColumn), ' ');
-    text += line + "# " + origin + "\n";
+    text.append(line).append("# ").append(origin).append("\n");
   }
   return text;
 }

@@ -120,8 +120,8 @@ std::vector<HostOptionDef> allOptions() {
 }  // namespace
 
 std::span<const HostOptionDef> hostOptionTable() {
-  static const std::vector<HostOptionDef> table = allOptions();
-  return table;
+  static const std::vector<HostOptionDef> kTable = allOptions();
+  return kTable;
 }
 
 const HostOptionDef* findHostOption(std::string_view name) {
