@@ -34,7 +34,7 @@ std::string word(int value) {
 
 // Frames of 160 x 100 pixels, a palette and a song with a note every other row.
 std::filesystem::path writeIntroData() {
-  const auto dir =
+  auto dir =
       std::filesystem::temp_directory_path() / ("blimz-bench-intro-" + std::to_string(::getpid()));
   for (int n = 1; n <= kFrames; ++n) {
     std::string block = word(160 * 8) + word(100);

@@ -59,7 +59,7 @@ void chipThroughMixer(benchmark::State& state) {
   platform::destroyMachine();
 }
 
-const bool registered = [] {
+const bool kRegistered = [] {
   for (const auto& e : platform::oplSynths())
     benchmark::RegisterBenchmark(("OplSynth/" + e.name).c_str(), synthAlone, e.name)
         ->Unit(benchmark::kMillisecond);

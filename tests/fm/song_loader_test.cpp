@@ -176,7 +176,7 @@ TEST_F(SongFile, GarbageBodiesFailCleanly) {
   std::mt19937 random(12345);
   int loaded = 0;
   for (int n = 0; n < 300; ++n) {
-    std::string bytes = kMagic + "\0\0";
+    std::string bytes = kMagic + std::string(2, '\0');
     const int length = static_cast<int>(random() % 600);
     for (int i = 0; i < length; ++i)
       bytes += static_cast<char>(random() % 4 == 0 ? 'Y' : random() % 256);

@@ -230,6 +230,7 @@ TEST(OptionsFrames, AChangeOfTenTakesElevenFramesWithScriptEventsToo) {
   const TracedRun run = runTraced("menus", kHoldRightOnRow0, dumps, false);
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
   std::vector<int> shown;
+  shown.reserve(dumps.size());
   for (const int64_t ms : dumps) shown.push_back(drawnPositionOfRow0(run.dumps.at(ms)));
   ASSERT_EQ(shown.front(), 20);
   ASSERT_EQ(shown.back(), 50);

@@ -77,7 +77,7 @@ int statusOfExec(const host::LaunchPlan& plan) {
 class LaunchPlanTest : public MachineTest {
  protected:
   std::filesystem::path executable(const std::string& relative, const std::string& text) {
-    const auto file = dir.write(relative, text);
+    auto file = dir.write(relative, text);
     ::chmod(file.c_str(), 0755);
     return file;
   }
@@ -91,7 +91,7 @@ class LaunchPlanTest : public MachineTest {
   int16_t planError(const std::filesystem::path& program, const std::string& gameCommand) {
     return errorCodeOf([&] { host::planLaunch(program, configWith(gameCommand)); });
   }
-  const std::string dosProgram = "MZ\x90\x00 a DOS program";
+  const std::string dosProgram = std::string("MZ\x90") + '\0' + " a DOS program";
 };
 
 TEST_F(LaunchPlanTest, NativeProgramIsStartedItselfInTheGameDirectoryWithTheEnvironment) {

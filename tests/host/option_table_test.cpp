@@ -40,9 +40,10 @@ std::set<std::string> optionsNamedIn(const std::string& text) {
 std::string differences(const std::set<std::string>& listed, const std::string& where) {
   std::string text;
   for (const std::string& name : tableNames())
-    if (!listed.count(name)) text += where + " lacks --" + name + "\n";
+    if (!listed.count(name)) text.append(where).append(" lacks --").append(name).append("\n");
   for (const std::string& name : listed)
-    if (!tableNames().count(name)) text += where + " lists --" + name + ", which is no option\n";
+    if (!tableNames().count(name))
+      text.append(where).append(" lists --").append(name).append(", which is no option\n");
   return text;
 }
 

@@ -98,7 +98,7 @@ TEST_P(BadFontSheet, EndsWithItsCode) {
 }
 
 // A standard sheet with one band's glyph widths replaced.
-std::function<void(TempDir&)> sheetWith(const FontBand& band, std::vector<int> widths) {
+std::function<void(TempDir&)> sheetWith(const FontBand& band, const std::vector<int>& widths) {
   return [band, widths](TempDir& d) {
     Sheet sheet = standardFontSheet();
     sheet.fillRect(0, band.firstRow, 320, band.testedRows, 0);

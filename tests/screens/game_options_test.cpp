@@ -128,14 +128,14 @@ class GameOptionsTest : public MachineTest {
   }
   // Runs the screen with the probe watching `row`; Esc is pressed at frame `escAt`.
   FrameProbe& run(int row, int escAt, const std::function<void(FrameProbe&)>& keys = {}) {
-    probe_ = std::make_unique<FrameProbe>(row);
-    if (keys) keys(*probe_);
-    probe_->at(escAt, kEsc, 1);
-    platform::machine().setHostLink(probe_.get());
+    probe = std::make_unique<FrameProbe>(row);
+    if (keys) keys(*probe);
+    probe->at(escAt, kEsc, 1);
+    platform::machine().setHostLink(probe.get());
     runOptionsScreen();
     platform::machine().setHostLink(nullptr);
-    probe_->removeSentinels();
-    return *probe_;
+    probe->removeSentinels();
+    return *probe;
   }
   static int pixelAt(int x, int y) {
     return vgaAdapter().videoMemory[static_cast<size_t>(y * 320 + x)];
@@ -155,7 +155,7 @@ class GameOptionsTest : public MachineTest {
     return s;
   }
 
-  std::unique_ptr<FrameProbe> probe_;
+  std::unique_ptr<FrameProbe> probe;
 };
 
 struct Scale {

@@ -31,6 +31,7 @@ std::vector<std::string> registerWriteLines(int reg, int value) {
 
 std::vector<std::string> withoutReadValues(const std::vector<std::string>& trace) {
   std::vector<std::string> lines;
+  lines.reserve(trace.size());
   for (const auto& line : trace) lines.push_back(line[0] == 'R' ? line.substr(0, 6) : line);
   return lines;
 }

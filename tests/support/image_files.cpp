@@ -79,6 +79,7 @@ std::vector<int> drawFontBand(Sheet& sheet, const FontBand& band, const std::vec
 
 std::vector<int> standardGlyphWidths() {
   std::vector<int> widths;
+  widths.reserve(static_cast<size_t>(kUpperBand.glyphs + kLowerBand.glyphs));
   for (int k = 0; k < kUpperBand.glyphs; ++k) widths.push_back(3 + k % 4);
   for (int k = 0; k < kLowerBand.glyphs; ++k) widths.push_back(4 + k % 5);
   return widths;

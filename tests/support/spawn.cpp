@@ -62,8 +62,12 @@ Child::Child(const Spawn& spawn) {
     home = ownHome_->path();
   }
   std::vector<std::string> args = spawn.args, envText;
-  for (const auto& [name, value] : environmentOf(spawn, home))
-    envText.push_back(name + "=" + value);
+  for (const auto& [name, value] : environmentOf(spawn, home)) {
+    std::string entry = name;
+    entry += '=';
+    entry += value;
+    envText.push_back(std::move(entry));
+  }
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

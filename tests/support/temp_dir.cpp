@@ -29,7 +29,7 @@ TempDir::~TempDir() {
 }
 
 std::filesystem::path TempDir::write(const std::string& relative, const std::string& bytes) const {
-  const auto file = path_ / relative;
+  auto file = path_ / relative;
   std::filesystem::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << bytes;
   return file;

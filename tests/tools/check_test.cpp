@@ -71,7 +71,7 @@ struct Broken {
 };
 
 const std::vector<Broken>& brokenCopies() {
-  static const std::vector<Broken> cases{
+  static const std::vector<Broken> kCases{
       {"short palette",
        [](const fs::path& d) { fs::resize_file(d / "graphics/blimztit.pal", 700); },
        {"graphics\\blimztit.pal: ", "only 700 bytes", "768", "error 5"}},
@@ -154,7 +154,7 @@ const std::vector<Broken>& brokenCopies() {
        [](const fs::path& d) { fs::remove(d / "MAINGAME.EXE"); },
        {"MAINGAME.EXE: ", "missing", "error 53"}},
   };
-  return cases;
+  return kCases;
 }
 
 TEST(Check, NamesTheOneProblemOfEachBrokenCopy) {

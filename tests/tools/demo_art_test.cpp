@@ -18,21 +18,21 @@ constexpr int kWidth = 320, kHeight = 200, kHeaderBytes = 7;
 class DemoArt : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new TempDir();
-    makeDemoSet(dir_->path() / "demo");
+    demoDir = new TempDir();
+    makeDemoSet(demoDir->path() / "demo");
   }
   static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
+    delete demoDir;
+    demoDir = nullptr;
   }
   static std::vector<uint8_t> picture(const std::string& name) {
-    const std::string bytes = readFile(dir_->path() / "demo" / "graphics" / name);
+    const std::string bytes = readFile(demoDir->path() / "demo" / "graphics" / name);
     EXPECT_EQ(bytes.size(), static_cast<size_t>(kHeaderBytes + kWidth * kHeight)) << name;
     return std::vector<uint8_t>(bytes.begin() + kHeaderBytes, bytes.end());
   }
-  static TempDir* dir_;
+  static TempDir* demoDir;
 };
-TempDir* DemoArt::dir_ = nullptr;
+TempDir* DemoArt::demoDir = nullptr;
 
 uint8_t at(const std::vector<uint8_t>& p, int x, int y) {
   return p[static_cast<size_t>(y * kWidth + x)];

@@ -17,7 +17,7 @@ constexpr int kFrameX = 79, kFrameY = 49, kFrameWidth = 160, kFrameHeight = 100;
 class DemoRun : public testing::Test {
  protected:
   void SetUp() override { testing_support::makeDemoSet(demo()); }
-  std::filesystem::path demo() const { return dir_.path() / "demo"; }
+  std::filesystem::path demo() const { return dir.path() / "demo"; }
 
   // The number of the intro frame shown in the frame box, 0 when it is none of them.
   int frameShown(const std::vector<uint8_t>& screen) const {
@@ -36,7 +36,7 @@ class DemoRun : public testing::Test {
   }
 
  protected:
-  TempDir dir_;
+  TempDir dir;
 };
 
 TEST_F(DemoRun, IntroPlaysTheDemoFramesInOrderInItsPalette) {
@@ -82,7 +82,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 TEST_F(DemoRun, StartUpReadsTheDemoSettingsAndTexts) {
   std::ofstream(demo() / "verify.tmp") << "skip";
   // The start-up screen shows during its five-second pause; by 6.5 s the main menu runs.
-  const auto during = dir_.path() / "during.json";
+  const auto during = dir.path() / "during.json";
   const auto run =
       testing_support::runBlimz(demo(), {}, "3000 dump " + during.string() + "\n6500 end\n");
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;

@@ -64,7 +64,7 @@ std::vector<int> cutBand(Findings& findings, Bytes& screen, const BandCut& cut) 
     for (int y = band.captureTop; y <= band.captureBottom; ++y)
       for (int i = start; i <= x; ++i) {
         inked = inked || pixelOf(screen, i, y) != 0;
-        screen[static_cast<size_t>(y * kScreenWidth + i)] = 0;
+        screen[static_cast<size_t>(y) * kScreenWidth + static_cast<size_t>(i)] = 0;
       }
     if (!inked)
       findings.problem(kFontSheet, where + describeCharacter(character) + " has no ink in rows " +

@@ -14,6 +14,16 @@ constexpr uint8_t kBlank = ' ', kComma = ',', kQuote = '"', kCarriageReturn = 13
 constexpr int kStartCashItem = 15;
 constexpr int kSliderEnd = 50, kScreenEdgePosition = 80;
 
+// The finding for an option value whose slider lies outside 0..50, and where it lands.
+std::string sliderProblem(const std::string& where, int option, const std::string& text,
+                          int64_t position) {
+  return where + ": option" + std::to_string(option) + " = " + text +
+         " puts its slider at position " + std::to_string(position) +
+         (position > kScreenEdgePosition
+              ? ", beyond the screen edge (error 5 on the options screen)"
+              : ", outside the slider's 0..50");
+}
+
 struct Item {
   std::string text;
   int line;  // 1-based line the item starts on
@@ -142,12 +152,7 @@ void checkUserConfig(Findings& findings) {
     const int option = optionOfLine(item);
     const int64_t position = sliderPosition(option, *value);
     if (position < 0 || position > kSliderEnd)
-      findings.problem(kUserConfig,
-                       where + ": option" + std::to_string(option) + " = " + text +
-                           " puts its slider at position " + std::to_string(position) +
-                           (position > kScreenEdgePosition
-                                ? ", beyond the screen edge (error 5 on the options screen)"
-                                : ", outside the slider's 0..50"));
+      findings.problem(kUserConfig, sliderProblem(where, option, text, position));
   }
 }
 

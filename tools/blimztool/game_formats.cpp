@@ -71,20 +71,20 @@ std::string introFrameName(int frame) {
 }
 
 const std::vector<SampleUse>& sampleUses() {
-  static const std::vector<SampleUse> uses{{"sound\\rev.snd", 110},
-                                           {"sound\\blimztob.snd", 211},
-                                           {"sound\\ohno.snd", 150},
-                                           {"sound\\buy.snd", 100},
-                                           {"sound\\click.snd", 100}};
-  return uses;
+  static const std::vector<SampleUse> kUses{{"sound\\rev.snd", 110},
+                                            {"sound\\blimztob.snd", 211},
+                                            {"sound\\ohno.snd", 150},
+                                            {"sound\\buy.snd", 100},
+                                            {"sound\\click.snd", 100}};
+  return kUses;
 }
 
 const std::vector<SongUse>& songUses() {
-  static const std::vector<SongUse> uses{{"sound\\intro.ztk", "intro"},
-                                         {"sound\\pinapple.ztk", "main menu"},
-                                         {"sound\\hbeat.ztk", "name entry"},
-                                         {"sound\\opt-x.ztk", "game options"}};
-  return uses;
+  static const std::vector<SongUse> kUses{{"sound\\intro.ztk", "intro"},
+                                          {"sound\\pinapple.ztk", "main menu"},
+                                          {"sound\\hbeat.ztk", "name entry"},
+                                          {"sound\\opt-x.ztk", "game options"}};
+  return kUses;
 }
 
 }  // namespace blimztool

@@ -147,8 +147,8 @@ std::pair<std::vector<BandGlyph>, std::vector<BandGlyph>> setBands(int em) {
 const std::vector<uint8_t>& fontRampColours() {
   // Bright white-yellow at the top through gold and orange to brown: all entries whose
   // bit 1 is set, so that XOR 2 takes each to an entry outside the ramp.
-  static const std::vector<uint8_t> ramp{15, 14, 14, 67, 43, 43, 42, 42, 6};
-  return ramp;
+  static const std::vector<uint8_t> kRamp{15, 14, 14, 67, 43, 43, 42, 42, 6};
+  return kRamp;
 }
 
 void writeFontSheet(const std::filesystem::path& dir) {

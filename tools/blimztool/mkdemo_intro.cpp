@@ -40,7 +40,7 @@ Rgb mix(const Rgb& a, const Rgb& b, double t) {
 
 void fillRamp(Palette& p, int first, int count, const Rgb& from, const Rgb& to) {
   for (int i = 0; i < count; ++i)
-    p[static_cast<size_t>(first + i)] = mix(from, to, i / double(count - 1));
+    p[static_cast<size_t>(first) + static_cast<size_t>(i)] = mix(from, to, i / double(count - 1));
 }
 
 Palette introPalette() {
@@ -166,16 +166,16 @@ void drawAirship(Canvas& c, double cx, double cy, int frame) {
 }
 
 Canvas introFrame(int frame) {
-  static const std::vector<Puff> far = cloudLayer(0xc10d, kFarTile, 5, 30, 60, 11);
-  static const std::vector<Puff> near = cloudLayer(0xfeed, kNearTile, 7, 6, 40, 16);
+  static const std::vector<Puff> kFar = cloudLayer(0xc10d, kFarTile, 5, 30, 60, 11);
+  static const std::vector<Puff> kNear = cloudLayer(0xfeed, kNearTile, 7, 6, 40, 16);
   Canvas c(kFrameWidth, kFrameHeight);
   for (int y = 0; y < kHorizon; ++y)
     for (int x = 0; x < kFrameWidth; ++x) c.set(x, y, skyAt(x, y));
-  drawClouds(c, far, kFarTile, frame * kFarStep, kFarCloud, kFarCloudShades);
+  drawClouds(c, kFar, kFarTile, frame * kFarStep, kFarCloud, kFarCloudShades);
   drawSunAndSea(c, frame);
   const double bob = std::sin(2 * std::numbers::pi * frame / kFrames);
   drawAirship(c, 86, 46 + 3 * bob, frame);
-  drawClouds(c, near, kNearTile, frame * kNearStep, kNearCloud, kNearCloudShades);
+  drawClouds(c, kNear, kNearTile, frame * kNearStep, kNearCloud, kNearCloudShades);
   return c;
 }
 

@@ -88,7 +88,7 @@ void addChime(Signal& s, int rate, double startS, double hz, double lengthS, dou
     const double t = i / static_cast<double>(rate);
     const double env = std::exp(-t * 3.2) * std::min(1.0, t / 0.004);
     const double index = 2.4 * std::exp(-t * 9.0);
-    s[static_cast<size_t>(first + i)] +=
+    s[static_cast<size_t>(first) + static_cast<size_t>(i)] +=
         level * env * std::sin(kTwoPi * hz * t + index * std::sin(kTwoPi * 2 * hz * t));
   }
 }

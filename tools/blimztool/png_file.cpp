@@ -49,7 +49,8 @@ void writePng(const std::filesystem::path& path, const Canvas& picture, const Pa
   png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
   png_write_info(png, info);
   for (int y = 0; y < picture.height(); ++y)
-    png_write_row(png, &picture.pixels()[static_cast<size_t>(y * picture.width())]);
+    png_write_row(png,
+                  &picture.pixels()[static_cast<size_t>(y) * static_cast<size_t>(picture.width())]);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
 }

@@ -43,10 +43,10 @@ void appendChannel(Bytes& out, const Pattern& pattern, int channel) {
 }  // namespace
 
 int midiNote(std::string_view name) {
-  static const std::map<char, int> letters{{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5},
-                                           {'G', 7}, {'A', 9}, {'B', 11}};
-  if (name.empty() || !letters.count(name[0])) throw std::runtime_error("bad note name");
-  int semitone = letters.at(name[0]);
+  static const std::map<char, int> kLetters{{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5},
+                                            {'G', 7}, {'A', 9}, {'B', 11}};
+  if (name.empty() || !kLetters.count(name[0])) throw std::runtime_error("bad note name");
+  int semitone = kLetters.at(name[0]);
   size_t at = 1;
   if (at < name.size() && name[at] == '#') ++semitone, ++at;
   if (at < name.size() && name[at] == 'b') --semitone, ++at;
@@ -66,11 +66,11 @@ Chord chordNamed(std::string_view symbol) {
   std::string rootName(1, symbol[0]);
   if (at < symbol.size() && (symbol[at] == '#' || symbol[at] == 'b')) rootName += symbol[at++];
   const std::string quality(symbol.substr(at));
-  static const std::map<std::string, std::vector<int>> qualities{
+  static const std::map<std::string, std::vector<int>> kQualities{
       {"", {0, 4, 7}},         {"m", {0, 3, 7}},    {"7", {0, 4, 7, 10}}, {"m7", {0, 3, 7, 10}},
       {"maj7", {0, 4, 7, 11}}, {"sus4", {0, 5, 7}}, {"dim", {0, 3, 6}},   {"add9", {0, 4, 7, 14}}};
-  if (!qualities.count(quality)) throw std::runtime_error("unknown chord " + std::string(symbol));
-  return {midiNote(rootName + "3"), qualities.at(quality)};
+  if (!kQualities.count(quality)) throw std::runtime_error("unknown chord " + std::string(symbol));
+  return {midiNote(rootName + "3"), kQualities.at(quality)};
 }
 
 void PatternWriter::note(int channel, int row, Instrument instrument, int midi) {
@@ -199,7 +199,7 @@ void PatternWriter::bass(int channel, int startRow, int rowsPerChord, Instrument
 
 Bytes songFileBytes(const std::vector<Pattern>& patterns, const std::vector<uint8_t>& order) {
   if (patterns.size() > static_cast<size_t>(kSongPatterns) || order.empty() ||
-      order.size() > static_cast<size_t>(kMaxLastOrderIndex + 1))
+      order.size() > static_cast<size_t>(kMaxLastOrderIndex) + 1)
     throw std::runtime_error("song too large for the format");
   Bytes out(kSongMagic.begin(), kSongMagic.end());
   out.push_back(0);  // two bytes the loader skips

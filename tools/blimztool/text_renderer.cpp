@@ -64,11 +64,11 @@ GlyphBitmap TextRenderer::glyph(char c) const {
   out.left = slot->bitmap_left;
   out.top = slot->bitmap_top;
   out.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-  out.coverage.resize(static_cast<size_t>(out.width * out.height));
+  out.coverage.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
   for (int y = 0; y < out.height; ++y)
     for (int x = 0; x < out.width; ++x)
-      out.coverage[static_cast<size_t>(y * out.width + x)] =
-          slot->bitmap.buffer[y * slot->bitmap.pitch + x];
+      out.coverage[static_cast<size_t>(y) * static_cast<size_t>(out.width) +
+                   static_cast<size_t>(x)] = slot->bitmap.buffer[y * slot->bitmap.pitch + x];
   return out;
 }
 
