@@ -7,6 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::startInput("sound/instrmnt.dat", data, size);
+  resetInstrumentBank();
   fuzzing::errorCodeOf([] { loadInstrumentBank(); });
   fuzzing::writeGameFile("graphics/fuzz.pal", data, size);
   setScreenMode(ScreenMode::Graphics320x200);

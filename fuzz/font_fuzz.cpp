@@ -14,6 +14,7 @@ constexpr int16_t kScrollerY = 180;  // the strip's top row
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::startInput("graphics/buy.bin", data, size);
+  resetBitmapFont();
   setScreenMode(ScreenMode::Graphics320x200);
   if (fuzzing::errorCodeOf([] { buildBitmapFont(); }) != 0) return 0;
   std::string all = " ";

@@ -26,22 +26,34 @@ inline void removeGameDir() {
   std::filesystem::remove_all(gameDir(), ignored);
 }
 
-// A new machine with fresh program tables over the game directory, whose folders are made
-// on the first call; `environment` is its DOS environment.
-inline void freshMachine(const std::map<std::string, std::string>& environment = {}) {
-  if (gameDir().empty()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "blimz-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    gameDir() = pattern;
-    for (const char* folder : {"data", "graphics", "intro", "sound"})
-      std::filesystem::create_directory(gameDir() / folder);
-    std::atexit(removeGameDir);
-  }
+inline void makeGameDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "blimz-fuzz-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) std::abort();
+  gameDir() = pattern;
+  for (const char* folder : {"data", "graphics", "intro", "sound"})
+    std::filesystem::create_directory(gameDir() / folder);
+  std::atexit(removeGameDir);
+}
+
+inline std::map<std::string, std::string>& machineEnvironment() {
+  static std::map<std::string, std::string> environment;
+  return environment;
+}
+
+// The machine over the game directory, made with fresh program tables once per process and
+// again only when the DOS environment changes: building one (a megabyte of memory, the
+// devices) costs far more than a reader's run, and the tables' places in its memory map are
+// taken once per machine. Before each input a target resets the tables its reader fills;
+// errorCodeOf closes the files a reader left open.
+inline void useMachine(const std::map<std::string, std::string>& environment = {}) {
+  if (gameDir().empty()) makeGameDir();
+  if (platform::machineExists() && machineEnvironment() == environment) return;
   if (platform::machineExists()) platform::destroyMachine();
   platform::MachineConfig config;
   config.gameDir = gameDir();
   config.environment = environment;
   platform::createMachine(config);
+  machineEnvironment() = environment;
   createSharedTables();
 }
 
@@ -52,9 +64,9 @@ inline void writeGameFile(const std::string& path, const uint8_t* data, size_t s
   if (!out.flush()) std::abort();
 }
 
-// A fresh machine, with `bytes` as the file `path`.
+// The machine, with `bytes` as the file `path`.
 inline void startInput(const std::string& path, const uint8_t* data, size_t size) {
-  freshMachine();
+  useMachine();
   writeGameFile(path, data, size);
 }
 

@@ -8,7 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  fuzzing::freshMachine({{"BLASTER", text}});
+  fuzzing::useMachine({{"BLASTER", text}});
+  resetSoundBlasterConfig();
   parseBlaster();
   const int16_t channel = soundBlasterConfig.dmaChannel;
   if (channel < 0) std::abort();

@@ -10,13 +10,21 @@ namespace {
 constexpr uint32_t kTickCountAddress = 0x00440;  // the BIOS tick count's low byte
 }  // namespace
 
+// Every order position's pattern is played on its first and its last row, so that the whole
+// order list and the wrap to its start run in a few hundred rows instead of thousands; the
+// first pattern is played through.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::startInput("sound/fuzz.ztk", data, size);
+  resetFmChipState();
+  resetSong();
+  resetSequencer();
   if (fuzzing::errorCodeOf([] { loadSong("fuzz.ztk"); }) != 0) return 0;
   musicEnabled = 1;
-  const int rows = (song.lastOrderIndex + 1) * kRowsPerPattern + 1;
+  const int rows = kRowsPerPattern + 2 * (song.lastOrderIndex + 1) + 1;
   fuzzing::errorCodeOf([rows] {
     for (int row = 0; row < rows; ++row) {
+      if (row > kRowsPerPattern && sequencer.currentRow == 1)
+        sequencer.currentRow = kRowsPerPattern - 1;
       writeMemoryByte(kTickCountAddress, 0);
       musicTick();
     }

@@ -7,6 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::startInput("data/errs.txt", data, size);
+  resetStartupScreen();
+  resetMainMenu();
   fuzzing::errorCodeOf([] { readErrorTexts(); });
   fuzzing::writeGameFile("data/scroll.txt", data, size);
   if (fuzzing::errorCodeOf([] { fillScrollText(); }) == 0 && scrollText.size() != kScrollTextLength)

@@ -13,6 +13,14 @@
 
 namespace {
 
+// Everything user.cfg holds, as at a fresh start.
+void resetSavedState() {
+  resetPlayerSettings();
+  resetSoundBlasterConfig();
+  resetSamplePlayback();
+  resetFmChipState();
+}
+
 // Everything user.cfg holds.
 auto savedState() {
   const auto& s = playerSettings;
@@ -28,11 +36,12 @@ auto savedState() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::startInput("user.cfg", data, size);
+  resetSavedState();
   if (fuzzing::errorCodeOf([] { readUserConfig(); }) != 0) return 0;
   auto expected = savedState();
   std::swap(std::get<10>(expected), std::get<11>(expected));  // option10, option11
   if (fuzzing::errorCodeOf([] { writeUserConfig(); }) != 0) std::abort();
-  createSharedTables();
+  resetSavedState();
   if (fuzzing::errorCodeOf([] { readUserConfig(); }) != 0) std::abort();
   if (savedState() != expected) std::abort();
   return 0;
