@@ -3,7 +3,11 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 DEMO       ?= $(BUILD)/demo
-CONFIGURE  = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# CI builds the tests in Release with the benchmarks (BUILD_TYPE=Release BENCH=ON), so that one
+# build also shows GCC's -O3 warnings.
+BUILD_TYPE ?= RelWithDebInfo
+BENCH      ?= OFF
+CONFIGURE  = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
 .PHONY: deps deps-test deps-arm64 build build-run build-asan run test test-realtime test-arm64 test-arm64-tours package package-arm64 bench fuzz install clean
 
@@ -43,7 +47,7 @@ run: build-run $(DEMO)/.made
 	$(BUILD)/blimz --game-dir $(DEMO) $(ARGS)
 
 test: deps-test build-asan
-	$(CONFIGURE) -B $(BUILD) -DBLIMZ_BUILD_TESTS=ON -DBLIMZ_WERROR=ON
+	$(CONFIGURE) -B $(BUILD) -DBLIMZ_BUILD_TESTS=ON -DBLIMZ_WERROR=ON -DBLIMZ_BUILD_BENCH=$(BENCH)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE realtime
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE realtime

@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
-# The test suite of a build passes with a hostile user configuration in place: a home whose
-# blimz.conf cuts every run short, turns idle skipping off and scales the window nine times.
-# A run that read the developer's home would fail or test the wrong thing.
-# Usage: scripts/check-hostile-home.sh [BUILD] (default build), ctest options after it.
+# Runs the tests with a hostile user configuration in place: a home whose blimz.conf cuts
+# every run short, turns idle skipping off and scales the window nine times. A test that let
+# the developer's home reach a run would fail or test the wrong thing.
+# Usage: scripts/check-hostile-home.sh [COMMAND...]; without one, the normal build's ctest.
+# BUILD (default build) names the build whose blimz shows that the home is hostile indeed.
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd)
-shift || true
+cd "$(dirname "$0")/.."
+build=${BUILD:-build}
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/.config/blimz"
-printf '%s\n' "max-seconds = 2" "exact-time = on" "scale = 9" >"$home/.config/blimz/blimz.conf"
-unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME
-export HOME=$home
-# The home is hostile indeed: a run that reads it takes its settings.
-printed=$("$build/blimz" --print-config --game-dir "$home")
-for setting in "max-seconds = 2" "exact-time = on" "scale = 9"; do
-  grep -q "^$setting " <<<"$printed" || { echo "check-hostile-home: '$setting' not taken" >&2; exit 1; }
-done
-cd "$build"
-ctest --output-on-failure -LE realtime -j "${JOBS:-$(nproc)}" "$@"
-echo "check-hostile-home: the suite passes with a hostile user configuration"
+settings=("max-seconds = 2" "exact-time = on" "scale = 9")
+printf '%s\n' "${settings[@]}" >"$home/.config/blimz/blimz.conf"
+(
+  unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME
+  export HOME=$home
+  if [ "$#" -gt 0 ]; then
+    "$@"
+  else
+    cd "$build" && ctest --output-on-failure -LE realtime -j "${JOBS:-$(nproc)}"
+  fi
+  # A run that reads this home takes its settings.
+  printed=$("$build/blimz" --print-config --game-dir "$home")
+  for setting in "${settings[@]}"; do
+    grep -q "^$setting " <<<"$printed" || { echo "check-hostile-home: '$setting' not taken" >&2; exit 1; }
+  done
+)
+echo "check-hostile-home: the tests pass with a hostile user configuration in place"
