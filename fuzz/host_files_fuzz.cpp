@@ -1,0 +1,53 @@
+// Fuzz target: any bytes as a real file read by the host: as the configuration file that
+// --config names and as the input script that --script names. Each is used or refused with a
+// one-line reason, never an abort.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/run/config_files.h"
+#include "host/run/script_schedule.h"
+
+namespace {
+
+// A folder of the target's own: the input's file, an empty game directory and an empty home
+// (so that no user configuration takes part).
+const std::filesystem::path& workDir() {
+  static const std::filesystem::path dir = [] {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "blimz-fuzz-files-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    std::filesystem::create_directories(std::filesystem::path(pattern) / "game");
+    ::setenv("XDG_CONFIG_HOME", (std::filesystem::path(pattern) / "home").c_str(), 1);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(workDir(), ignored);
+    });
+    return std::filesystem::path(pattern);
+  }();
+  return dir;
+}
+
+void expectOneLine(const std::optional<std::string>& why) {
+  if (why && why->find('\n') != std::string::npos) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const auto file = workDir() / "input";
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out.flush()) std::abort();
+  }
+  host::HostOptions options;
+  std::vector<host::OptionSetting> inForce;
+  expectOneLine(host::loadHostOptions(
+      {"--game-dir", (workDir() / "game").string(), "--config", file.string()}, options, inForce));
+  std::vector<host::ScriptEvent> events;
+  expectOneLine(host::readScript(file.string(), events));
+  return 0;
+}
