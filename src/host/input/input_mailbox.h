@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "host/input/key_input.h"
 #include "host/input/key_table.h"
 
 namespace host {
@@ -17,6 +18,7 @@ struct HostInput {
   const KeyInfo* key = nullptr;
   bool pressed = false;
   std::chrono::steady_clock::time_point at{};  // when the host saw it
+  Typed typed{};                               // what a key press buffers
 };
 
 class InputMailbox {

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <sstream>
 
+#include "host/input/keyboard_layout.h"
+
 namespace host {
 namespace {
 
@@ -73,6 +75,28 @@ const KeyInfo* scriptKey(const std::string& name, char& typed) {
   return keyForCharacter(c);
 }
 
+const KeyInfo* scriptPress(const std::string& argument, Typed& typed) {
+  char character = 0;
+  const size_t blank = argument.find(' ');
+  if (argument.empty() || argument[0] == '"' || blank == std::string::npos) {
+    const KeyInfo* key = scriptKey(argument, character);
+    typed = Typed::scripted(character);
+    return key;
+  }
+  const KeyInfo* key = keyByName(argument.substr(0, blank));
+  if (!key || key->name != argument.substr(0, blank)) return nullptr;
+  const std::string given = trim(argument.substr(blank + 1));
+  if (given == "none") {
+    typed = Typed::given(0);
+    return key;
+  }
+  if (given.size() < 3 || given.front() != '"' || given.back() != '"') return nullptr;
+  const std::optional<uint8_t> byte = cp437ByteOfUtf8(given.substr(1, given.size() - 2));
+  if (!byte) return nullptr;
+  typed = Typed::given(static_cast<char>(*byte));
+  return key;
+}
+
 std::optional<std::string> parseInputScript(const std::string& text,
                                             std::vector<ScriptEvent>& events) {
   std::istringstream lines(text);
@@ -103,8 +127,10 @@ std::optional<std::string> parseInputScript(const std::string& text,
 
     ScriptEvent event;
     event.atUs = atUs;
+    char ignoredCharacter = 0;
     if (verb == "press" || verb == "release") {
-      event.key = scriptKey(argument, event.typed);
+      event.key = verb == "press" ? scriptPress(argument, event.typed)
+                                  : scriptKey(argument, ignoredCharacter);
       if (!event.key) return fail("unknown key '" + argument + "'");
       event.verb = verb == "press" ? ScriptEvent::Verb::Press : ScriptEvent::Verb::Release;
       events.push_back(event);
@@ -118,8 +144,8 @@ std::optional<std::string> parseInputScript(const std::string& text,
       int64_t holdMs = kDefaultTapMs;
       if (!holdText.empty() && !parseMs(holdText, holdMs))
         return fail("bad tap length '" + holdText + "'");
-      events.push_back({atUs, ScriptEvent::Verb::Press, key, typed, {}});
-      events.push_back({atUs + holdMs * 1000, ScriptEvent::Verb::Release, key, 0, {}});
+      events.push_back({atUs, ScriptEvent::Verb::Press, key, Typed::scripted(typed), {}});
+      events.push_back({atUs + holdMs * 1000, ScriptEvent::Verb::Release, key, {}, {}});
     } else if (verb == "type") {
       std::string typed = argument;
       if (typed.size() >= 2 && typed.front() == '"' && typed.back() == '"')
@@ -128,8 +154,8 @@ std::optional<std::string> parseInputScript(const std::string& text,
       for (char c : typed) {
         const KeyInfo* key = keyForCharacter(c);
         if (!key) return fail(std::string("cannot type '") + c + "'");
-        events.push_back({t, ScriptEvent::Verb::Press, key, c, {}});
-        events.push_back({t + kDefaultTapMs * 1000, ScriptEvent::Verb::Release, key, 0, {}});
+        events.push_back({t, ScriptEvent::Verb::Press, key, Typed::given(c), {}});
+        events.push_back({t + kDefaultTapMs * 1000, ScriptEvent::Verb::Release, key, {}, {}});
         t += kTypeSpacingMs * 1000;
       }
     } else if (verb == "screenshot" || verb == "dump") {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/input/key_input.h"
 #include "host/input/key_table.h"
 
 namespace host {
@@ -14,13 +15,18 @@ struct ScriptEvent {
   int64_t atUs = 0;
   Verb verb = Verb::End;
   const KeyInfo* key = nullptr;
-  char typed = 0;  // the character a press buffers; 0: what the key makes with the modifiers held
+  Typed typed;  // the character a press buffers
   std::string file;
 };
 
 // The key of a press or release: a key name, a single character, or a character in double
 // quotes ("A" types a capital A whatever the modifiers); nullptr if there is none.
 const KeyInfo* scriptKey(const std::string& name, char& typed);
+
+// A press's key and the character it buffers: a key name or character as for scriptKey, or a
+// key name and the character in double quotes (UTF-8 of a code page 437 character) or `none`
+// ("Q \"a\"": the key at the place of Q typing a, as on a French keyboard); nullptr if none.
+const KeyInfo* scriptPress(const std::string& argument, Typed& typed);
 
 // Parses a whole script (taps and typed texts become presses and releases); on failure
 // returns "line N: reason".

@@ -52,17 +52,31 @@ char KeyInput::characterOf(const KeyInfo& key) const {
   return shift ? key.shifted : key.plain;
 }
 
-void KeyInput::press(const KeyInfo& key, char typed) {
+char KeyInput::characterOnLayout(const KeyInfo& key, char plain) const {
+  // Where the layout agrees with a US keyboard, Shift gives what it gives there.
+  if (plain == key.plain) return characterOf(key);
+  if (plain == 0 || leftAlt_ || rightAlt_) return 0;
+  if (leftCtrl_ || rightCtrl_) return isLetter(plain) ? static_cast<char>(plain - 'a' + 1) : 0;
+  const bool shift = leftShift_ || rightShift_;
+  if (isLetter(plain)) return shift != capsLock_ ? static_cast<char>(plain - 'a' + 'A') : plain;
+  // A key symbol names the unshifted character only: what Shift makes of a key the layout
+  // moved is not known, and the key arrives without a character.
+  return shift ? 0 : plain;
+}
+
+void KeyInput::press(const KeyInfo& key, Typed typed) {
   noteModifier(key, true);
   const char made = characterOf(key);
-  const char character = typed ? typed : made;
-  if (listener_) listener_(key, true, character == made ? 0 : character);
+  char character = made;
+  if (typed.kind == Typed::Kind::Given) character = typed.character;
+  if (typed.kind == Typed::Kind::Layout) character = characterOnLayout(key, typed.character);
+  if (listener_) listener_(key, true, character == made ? Typed{} : Typed::given(character));
   platform::machine().keyboard().press(pcKey(key, character));
 }
 
 void KeyInput::release(const KeyInfo& key) {
   noteModifier(key, false);
-  if (listener_) listener_(key, false, 0);
+  if (listener_) listener_(key, false, Typed{});
   platform::machine().keyboard().release(pcKey(key, 0));
 }
 

@@ -1,6 +1,8 @@
 // Writing the recorded input script.
 #include "host/input/script_recorder.h"
 
+#include "platform/cp437.h"
+
 namespace host {
 
 std::string ScriptRecorder::open(const std::string& path, const std::string& replayOptions) {
@@ -33,10 +35,14 @@ bool ScriptRecorder::finish() {
   return closed && !failed_;
 }
 
-std::string keyEventText(const KeyInfo& key, bool pressed, char typed) {
-  std::string name = key.name;
-  if (typed) name = std::string("\"") + typed + "\"";
-  return (pressed ? "press " : "release ") + name;
+std::string keyEventText(const KeyInfo& key, bool pressed, Typed typed) {
+  const std::string verb = pressed ? "press " : "release ";
+  if (typed.kind != Typed::Kind::Given) return verb + key.name;
+  if (typed.character == 0) return verb + key.name + " none";
+  const std::string quoted = "\"" + platform::cp437ToUtf8(std::string(1, typed.character)) + "\"";
+  // A character of the key's own on a US keyboard names the key by itself.
+  if (keyForCharacter(typed.character) == &key) return verb + quoted;
+  return verb + key.name + " " + quoted;
 }
 
 }  // namespace host

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "host/input/key_table.h"
+#include "host/input/key_input.h"
 
 namespace host {
 
@@ -27,7 +27,9 @@ class ScriptRecorder {
   bool failed_ = false;
 };
 
-// A key event as the script names it ("press Up", "release \"a\""), for the recorded script.
-std::string keyEventText(const KeyInfo& key, bool pressed, char typed);
+// A key event as the script names it, for the recorded script: the key, and the character it
+// buffered when that is not the key's own ("press Up", "press \"A\"", "press Q \"a\"",
+// "press 2 \"é\"", "press 6 none").
+std::string keyEventText(const KeyInfo& key, bool pressed, Typed typed);
 
 }  // namespace host

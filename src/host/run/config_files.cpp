@@ -53,7 +53,10 @@ std::optional<std::string> applyAll(const std::vector<OptionSetting>& settings,
     const bool fromFile = s.origin != kCommandLine;
     if (auto why = applyHostOption(s, options, fromFile))
       return fromFile ? s.origin + ": " + *why : *why;
-    winners[s.name] = s;
+    // "map-key = none" undoes the key mappings before it.
+    if (s.name == "map-key" && s.value == "none")
+      std::erase_if(winners, [](const auto& w) { return w.second.name == "map-key"; });
+    winners[settingKey(s)] = s;
   }
   return std::nullopt;
 }
@@ -125,16 +128,43 @@ std::optional<std::string> loadHostOptions(const std::vector<std::string>& args,
   options = result;
   inForce.clear();
   for (const std::string& name : hostOptionNames()) {
-    const auto it = winners.find(name);
-    inForce.push_back(it != winners.end() ? it->second
-                                          : OptionSetting{name, std::nullopt, kDefault});
+    // An option given many times (map-key) has a winner for each key it sets.
+    bool given = false;
+    for (const auto& [key, setting] : winners) {
+      if (setting.name != name) continue;
+      inForce.push_back(setting);
+      given = true;
+    }
+    if (!given) inForce.push_back(OptionSetting{name, std::nullopt, kDefault});
   }
   return std::nullopt;
 }
 
+namespace {
+
+std::string configLine(std::string line, const std::string& origin) {
+  line.resize(std::max<size_t>(line.size() + 1, kOriginColumn), ' ');
+  return line.append("# ").append(origin).append("\n");
+}
+
+// An option given many times (map-pad): one line for each value in force ("A:Space" and so
+// on, one a line), each with its own origin.
+std::string linesInForce(const std::string& name, const std::string& values,
+                         const std::map<std::string, std::string>& origins) {
+  std::string text;
+  std::istringstream lines(values);
+  for (std::string value; std::getline(lines, value);) {
+    const auto it = origins.find(settingKey({name, value, ""}));
+    text.append(configLine(name + " = " + value, it == origins.end() ? kDefault : it->second));
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string printedConfig(const HostOptions& options, const std::vector<OptionSetting>& inForce) {
   std::map<std::string, std::string> origins;
-  for (const OptionSetting& s : inForce) origins[s.name] = s.origin;
+  for (const OptionSetting& s : inForce) origins[settingKey(s)] = s.origin;
   std::string text;
   for (const HostOptionDef& option : hostOptionTable()) {
     const std::string name(option.name);
@@ -146,11 +176,14 @@ std::string printedConfig(const HostOptions& options, const std::vector<OptionSe
       continue;
     }
     const std::string value = option.inForce(options);
+    if (givenManyTimes(name) && !value.empty()) {
+      text.append(linesInForce(name, value, origins));
+      continue;
+    }
     // A default that no value says is a comment, so that reading the file back keeps it.
     std::string line = value.empty() ? "# " : "";
     line.append(name).append(" = ").append(value.empty() ? option.defaultText : value);
-    line.resize(std::max<size_t>(line.size() + 1, kOriginColumn), ' ');
-    text.append(line).append("# ").append(origin).append("\n");
+    text.append(configLine(line, origin));
   }
   return text;
 }

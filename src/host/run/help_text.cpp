@@ -31,8 +31,16 @@ does nothing there. Esc jumps to "QUIT...". Any key ends the intro and the start
 pause. HELP!!! and QUIT... leave the program; PLAY GAME saves user.cfg in the game
 directory and starts MAINGAME.EXE; nothing else writes user.cfg.
 
-Hotkeys in the window (never seen by the program): Alt+Enter full screen, Ctrl+F5
-screenshot, Ctrl+F6 audio recording (WAV) on/off, Ctrl+F7 OPL recording (DRO) on/off.
+Game controllers: the D-pad and the left stick give the grey arrows (diagonals both),
+A Space, B and Back Esc, Start Enter, Y Backspace; a held button is a held key. The
+buttons for --map-pad: A B X Y Back Guide Start LeftStick RightStick LeftShoulder
+RightShoulder DpadUp DpadDown DpadLeft DpadRight Misc1 Paddle1..Paddle4 Touchpad,
+StickUp StickDown StickLeft StickRight (the left stick), LeftTrigger RightTrigger.
+The name entry still needs a keyboard (or the system's on-screen keyboard).
+
+Hotkeys in the window (never seen by the program, never mapped away): Alt+Enter full
+screen, Ctrl+F5 screenshot, Ctrl+F6 audio recording (WAV) on/off, Ctrl+F7 OPL recording
+(DRO) on/off.
 Captures go to ~/.local/share/blimz/captures unless --capture-dir says otherwise.
 
 Exit status: the program's own (0 for help, quit and the error trap), 1 after the report

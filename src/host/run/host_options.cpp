@@ -17,6 +17,15 @@ std::vector<std::string> hostOptionNames() {
   return names;
 }
 
+bool givenManyTimes(const std::string& name) { return name == "map-key" || name == "map-pad"; }
+
+std::string settingKey(const OptionSetting& setting) {
+  const std::string value = setting.value.value_or("");
+  if (setting.name == "map-key") return setting.name + " " + mappedKeyName(value);
+  if (setting.name == "map-pad") return setting.name + " " + mappedControlName(value);
+  return setting.name;
+}
+
 std::optional<std::string> applyHostOption(const OptionSetting& setting, HostOptions& o,
                                            bool fromFile) {
   const HostOptionDef* option = findHostOption(setting.name);

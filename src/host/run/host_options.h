@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/input/key_mapping.h"
+#include "host/input/keyboard_layout.h"
 #include "host/run/window_choices.h"
 #include "platform/machine.h"
 
@@ -36,6 +38,8 @@ struct HostOptions {
   Renderer renderer = Renderer::Auto;
   bool vsync = true;
   std::string captureDir;  // empty: the default under the user's data folder
+  KeyboardLayout keyboardLayout = KeyboardLayout::Host;
+  KeyMapping keyMapping;  // the window's host keys and pad controls onto PC keys
   std::string configFile;
   bool printConfig = false;
   bool help = false;
@@ -70,6 +74,10 @@ std::optional<std::string> applyHostOption(const OptionSetting& setting, HostOpt
                                            bool fromFile);
 // Every host option's name without its dashes, sorted.
 std::vector<std::string> hostOptionNames();
+// What one setting sets: the option's name, and for an option given many times, one for each
+// key or control (map-key, map-pad), the name of that too ("map-key W").
+std::string settingKey(const OptionSetting& setting);
+bool givenManyTimes(const std::string& name);
 
 // The folder of the hotkeys' captures: --capture-dir, else the default under the user's data
 // folder.

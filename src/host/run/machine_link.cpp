@@ -35,9 +35,9 @@ void MachineLink::takeInput(platform::MachineClock& clock) {
         realtime ? std::max(clock.nowUs(), clock.machineTimeAt(in.at)) : clock.nowUs();
     switch (in.kind) {
       case HostInput::Kind::Key:
-        clock.schedule(atUs, [this, key = in.key, pressed = in.pressed] {
+        clock.schedule(atUs, [this, key = in.key, pressed = in.pressed, typed = in.typed] {
           if (pressed) {
-            keys_.press(*key);  // held keys repeat as the typematic keyboard does
+            keys_.press(*key, typed);  // held keys repeat as the typematic keyboard does
           } else {
             keys_.release(*key);
           }

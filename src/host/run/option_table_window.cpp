@@ -1,5 +1,6 @@
 // The host options of the window and its captures; none changes what the simulated PC does.
 #include <map>
+#include <sstream>
 
 #include "host/outputs/hotkey_captures.h"
 #include "host/run/option_table.h"
@@ -17,6 +18,8 @@ using V = const std::string&;
 
 const std::map<std::string, Scaling> kScalings = {
     {"sharp", Scaling::Sharp}, {"integer", Scaling::Integer}, {"nearest", Scaling::Nearest}};
+const std::map<std::string, KeyboardLayout> kLayouts = {{"host", KeyboardLayout::Host},
+                                                        {"us", KeyboardLayout::Us}};
 const std::map<std::string, Renderer> kRenderers = {
     {"auto", Renderer::Auto}, {"gpu", Renderer::Gpu}, {"software", Renderer::Software}};
 
@@ -34,6 +37,38 @@ std::string choiceText(Choice value, const std::map<std::string, Choice>& names)
   for (const auto& [name, choice] : names)
     if (choice == value) return name;
   return "";
+}
+
+// Mapping entries, one a line as the value in force lists them (a file's line holds one).
+bool setEntries(KeyMapping& mapping, V v,
+                std::optional<std::string> (*add)(const std::string&, KeyMapping&)) {
+  std::istringstream lines(v);
+  std::string entry;
+  bool any = false;
+  while (std::getline(lines, entry)) {
+    if (add(entry, mapping)) return false;
+    any = true;
+  }
+  return any;
+}
+
+// The host keys mapped, one "HOSTKEY:PCKEY" a line.
+std::string keyMappingText(const O& o) {
+  std::string text;
+  for (const auto& [hostKey, pcKey] : o.keyMapping.keys)
+    text += std::string(hostKey->name) + ":" + mappedKeyText(pcKey) + "\n";
+  return text;
+}
+
+// Every pad control with its PC key, one "BUTTON:PCKEY" a line.
+std::string padMappingText(const O& o) {
+  std::string text;
+  for (int c = 0; c < kPadControls; ++c) {
+    const auto control = static_cast<PadControl>(c);
+    text += std::string(padControlName(control)) + ":" +
+            mappedKeyText(o.keyMapping.pcKeyOf(control)) + "\n";
+  }
+  return text;
 }
 
 // name, value, default, allowed, set in, replay, help, set, in force
@@ -73,6 +108,21 @@ const HostOptionDef kWindowOptions[] = {
      "unless a key other than a hotkey is pressed",
      [](O& o, V v) { return setNumber(o.exitWaitSeconds, v, 0, kLongestExitWaitSeconds); },
      [](const O& o) { return numberText(o.exitWaitSeconds); }},
+    {"keyboard-layout", "host|us", "host", "host, us", SetIn::Anywhere, Replay::NoEffect,
+     "the character of a typed key: the one the host's layout prints\n"
+     "on it, or a US keyboard's; the arrows, Space, Esc and Enter\n"
+     "are the same on every layout",
+     [](O& o, V v) { return setChoice(o.keyboardLayout, v, kLayouts); },
+     [](const O& o) { return choiceText(o.keyboardLayout, kLayouts); }},
+    {"map-key", "HOSTKEY:PCKEY", "none", "a key name, or none", SetIn::Anywhere, Replay::NoEffect,
+     "in the window, the host key at a place (named as the US key\n"
+     "there) gives another PC key, or nothing with none; one entry\n"
+     "a key, given many times (\"map-key = W:Up\" in a file)",
+     [](O& o, V v) { return setEntries(o.keyMapping, v, addKeyMapping); }, keyMappingText},
+    {"map-pad", "BUTTON:PCKEY", "the front end's keys (below)", "a button and a key name, or none",
+     SetIn::Anywhere, Replay::NoEffect,
+     "a game controller button gives a PC key, or nothing with none",
+     [](O& o, V v) { return setEntries(o.keyMapping, v, addPadMapping); }, padMappingText},
 };
 
 }  // namespace

@@ -49,7 +49,7 @@ bool answeredAtOnce(const HostOptions& options, const std::vector<OptionSetting>
 
 // Every key the program is given goes into the recorded script.
 void recordKeys(KeyInput& keys, ScriptRecorder& recorder) {
-  keys.setListener([&recorder](const KeyInfo& key, bool pressed, char typed) {
+  keys.setListener([&recorder](const KeyInfo& key, bool pressed, Typed typed) {
     recorder.record(platform::machine().clock().nowUs(), keyEventText(key, pressed, typed));
   });
 }

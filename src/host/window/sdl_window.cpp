@@ -33,7 +33,11 @@ int64_t hostNs(std::chrono::steady_clock::time_point t) {
 }  // namespace
 
 SdlWindow::SdlWindow(const HostOptions& options, InputMailbox& input, PictureExchange& pictures)
-    : options_(options), input_(input), pictures_(pictures), screenshots_(captureDirOf(options)) {}
+    : options_(options),
+      input_(input),
+      pictures_(pictures),
+      sources_(input, options.keyboardLayout, options.keyMapping),
+      screenshots_(captureDirOf(options)) {}
 
 SdlWindow::~SdlWindow() {
   presenter_.reset();
@@ -58,6 +62,9 @@ std::string SdlWindow::open() {
   if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
   if (auto displayWait = std::make_unique<DisplayWait>(); displayWait->open(window_))
     sleep_ = std::move(displayWait);
+  sources_.focusChanged(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS);
+  if (const std::string why = sources_.openPads(options_.machine.verbose); !why.empty())
+    writeHostMessage(why + "; the game runs without them");
   std::string why;
   presenter_ = makePresenter(
       window_, renderer, PresenterSettings{options_.scaling, options_.aspect, options_.vsync}, why);
@@ -93,14 +100,9 @@ void SdlWindow::act(Hotkey hotkey) {
 }
 
 void SdlWindow::handleKey(const SDL_KeyboardEvent& key) {
-  const auto at = std::chrono::steady_clock::now();
   const FilteredKeys filtered = hotkeys_.take(key);
   act(filtered.hotkey);
-  for (const HostKeyEvent& k : filtered.keys) {
-    // Every key goes by its place on the keyboard; the keypad reads as with NumLock off.
-    if (const KeyInfo* pcKey = keyForHostKey(k.scancode))
-      input_.post({HostInput::Kind::Key, pcKey, k.pressed, at});
-  }
+  sources_.takeKeys(key, filtered.keys);
 }
 
 bool SdlWindow::handleEvent(const SDL_Event& event) {
@@ -122,8 +124,12 @@ bool SdlWindow::handleEvent(const SDL_Event& event) {
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         redraw_ = true;
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) hotkeys_.focusLost();
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+          event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        sources_.focusChanged(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
       break;
     default:
+      sources_.takePadEvent(event);
       break;
   }
   return true;

@@ -17,6 +17,7 @@
 #include "host/run/host_options.h"
 #include "host/window/display_wait.h"
 #include "host/window/hotkeys.h"
+#include "host/window/input_sources.h"
 #include "host/window/presenter.h"
 
 namespace host {
@@ -68,6 +69,7 @@ class SdlWindow {
   std::unique_ptr<WindowSleep> sleep_;  // the X11 display wait; null on other drivers
   FrameConverter converter_;
   HotkeyFilter hotkeys_;
+  InputSources sources_;           // keys and pads to PC keys
   HotkeyScreenshots screenshots_;  // the recordings are the machine thread's (MachineLink)
   Uint32 pictureEvent_ = 0, endedEvent_ = 0;
   // Set by the machine thread when it pushes a picture event, cleared by the window's thread
