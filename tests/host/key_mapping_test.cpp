@@ -131,7 +131,7 @@ TEST(KeyMappingConfig, PrintConfigShowsTheMappingInForce) {
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
   const std::string& text = run.stdoutText;
   for (const std::string line :
-       {"map-key = S:Down", "map-key = W:Keypad8", "map-pad = x:F1", "map-pad = A:none",
+       {"map-key = S:Down", "map-key = W:Keypad8", "map-pad = X:F1", "map-pad = A:none",
         "map-pad = B:Esc", "map-pad = DpadUp:Up", "map-pad = StickLeft:Left",
         "map-pad = Start:Enter", "keyboard-layout = us"})
     EXPECT_NE(text.find("\n" + line + " "), std::string::npos) << line << " in\n" << text;
