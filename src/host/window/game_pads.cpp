@@ -1,7 +1,7 @@
 // SDL game controllers: hot-plug, buttons, stick and triggers.
 #include "host/window/game_pads.h"
 
-#include "host/run/messages.h"
+#include "host/outputs/messages.h"
 
 namespace host {
 namespace {

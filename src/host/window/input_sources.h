@@ -13,8 +13,8 @@
 #include "host/input/key_mapping.h"
 #include "host/input/keyboard_layout.h"
 #include "host/window/game_pads.h"
-#include "host/window/sdl_keys.h"
 #include "host/window/hotkeys.h"
+#include "host/window/sdl_keys.h"
 
 namespace host {
 
