@@ -85,7 +85,7 @@ ARM64_BUILD ?= build-arm64
 ARM64_RUN    = QEMU_LD_PREFIX=$(CURDIR)/$(ARM64_BUILD)/sysroot/root
 # Left out under qemu, which runs the machine several times slower than real time: these
 # check realtime pacing against the host clock, in a window.
-ARM64_REALTIME_TESTS = ^WindowSession\.|^WindowKeys\.DeliveredAtTheirOwnMachineTime$$
+ARM64_REALTIME_TESTS = ^WindowSession\.|^WindowKeys\.DeliveredAtTheirOwnMachineTime$$|PresenterDouble\.
 deps-arm64:
 	bash scripts/install-deps.sh arm64
 
