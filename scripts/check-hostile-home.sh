@@ -6,7 +6,7 @@
 # BUILD (default build) names the build whose blimz shows that the home is hostile indeed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${BUILD:-build}
+build=$(realpath -m "${BUILD:-build}")
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/.config/blimz"
