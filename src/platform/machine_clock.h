@@ -85,6 +85,17 @@ class MachineClock {
   // thread ends its sleep too). Every platform call that takes machine time, and every wait
   // for the host clock, ends the run with host-quit and status 128 + the number once it is set.
   void setStopRequest(const std::atomic<int>* request, int wakeFd = -1);
+  // The host held the machine for `held` (a pause): realtime pacing takes up from where
+  // machine time stopped, as if the time held had not passed.
+  void holdHostTime(std::chrono::steady_clock::duration held) {
+    hostStart_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(held);
+  }
+  // Ends the run as every platform call does once a stop has been requested (for a host that
+  // holds the machine thread in a wait of its own).
+  void endIfStopRequested() const {
+    if (stopRequest_->load(std::memory_order_relaxed) != 0) [[unlikely]]
+      endOnStopRequest();
+  }
   // The machine time that matches a host moment in realtime pacing (it may lie in the past).
   int64_t machineTimeAt(std::chrono::steady_clock::time_point host) const {
     return std::chrono::duration_cast<std::chrono::microseconds>(host - hostStart_).count();
@@ -122,10 +133,6 @@ class MachineClock {
   void paceToHost();
   void awaitHostBefore(int64_t targetUs);
   void sleepOnHost(std::chrono::steady_clock::time_point until);
-  void endIfStopRequested() const {
-    if (stopRequest_->load(std::memory_order_relaxed) != 0) [[unlikely]]
-      endOnStopRequest();
-  }
   [[noreturn]] void endOnStopRequest() const;
 
   Pacing pacing_;

@@ -12,6 +12,7 @@
 #include "host/input/key_input.h"
 #include "host/run/machine_link.h"
 #include "host/window/sdl_window.h"
+#include "platform/ending.h"
 #include "platform/machine.h"
 #include "support/run_blimz.h"
 
@@ -177,3 +178,81 @@ TEST_F(Hotkeys, CapturesOncePerPressWithRunningNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HotkeyNames, EachHotkeyByItsKeyAndModifiers) {
+  struct Case {
+    SDL_Scancode key;
+    Uint16 modifiers;
+    host::Hotkey hotkey;
+  };
+  const Case cases[] = {
+      {SDL_SCANCODE_RETURN, KMOD_LALT, host::Hotkey::FullScreen},
+      {SDL_SCANCODE_F5, KMOD_LCTRL, host::Hotkey::Screenshot},
+      {SDL_SCANCODE_F6, KMOD_RCTRL, host::Hotkey::AudioRecording},
+      {SDL_SCANCODE_F7, KMOD_LCTRL, host::Hotkey::OplRecording},
+      {SDL_SCANCODE_F8, KMOD_LCTRL, host::Hotkey::Mute},
+      {SDL_SCANCODE_F8, 0, host::Hotkey::None},
+      {SDL_SCANCODE_PAUSE, 0, host::Hotkey::Pause},
+      {SDL_SCANCODE_PAUSE, KMOD_LALT, host::Hotkey::Pause},
+      {SDL_SCANCODE_PAUSE, KMOD_LCTRL, host::Hotkey::None},  // Ctrl+Break
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(host::hotkeyOf(c.key, c.modifiers), c.hotkey) << SDL_GetScancodeName(c.key);
+}
+
+}  // namespace
+
+// The pause: the machine thread waits in its next look at the input, with machine time
+// standing still, until Pause comes again; a key pressed meanwhile reaches nobody (neither
+// its press nor its release), and the title says "paused" while it lasts.
+TEST_F(Hotkeys, PauseHoldsMachineTimeAndTheKeysUntilPressedAgain) {
+  listen();
+  const auto push = [](SDL_Scancode scancode, bool pressed) {
+    SDL_Event event{};
+    event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+  };
+  push(SDL_SCANCODE_PAUSE, true);
+  push(SDL_SCANCODE_PAUSE, false);
+  window->pumpEvents();
+  EXPECT_TRUE(window->paused());
+  push(SDL_SCANCODE_SPACE, true);
+  push(SDL_SCANCODE_PAUSE, true);
+  push(SDL_SCANCODE_PAUSE, false);
+  push(SDL_SCANCODE_SPACE, false);
+  window->pumpEvents();
+  EXPECT_FALSE(window->paused());
+  const int64_t before = platform::machine().clock().nowUs();
+  link->takeInput(platform::machine().clock());
+  platform::machine().clock().spend(0);
+  EXPECT_EQ(platform::machine().clock().nowUs(), before);
+  EXPECT_TRUE(codes.empty());
+  // After the pause keys go through again.
+  key(SDL_SCANCODE_SPACE, true, 0);
+  key(SDL_SCANCODE_SPACE, false, 0);
+  const std::vector<Code> expected = {{57, false, false}, {57, false, true}};
+  EXPECT_EQ(codes, expected);
+}
+
+// Closing the window during a pause ends the run as it always does.
+TEST_F(Hotkeys, ClosingThePausedWindowEndsTheRun) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.scancode = SDL_SCANCODE_PAUSE;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  event = SDL_Event{};
+  event.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  window->pumpEvents();
+  try {
+    link->takeInput(platform::machine().clock());
+    FAIL() << "the paused machine did not end";
+  } catch (const platform::RunEnded& end) {
+    EXPECT_EQ(end.how, platform::Ending::HostQuit);
+  }
+}

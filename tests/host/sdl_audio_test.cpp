@@ -216,3 +216,34 @@ TEST(AudioPacer, OnTargetTheFramesPassAtTheirOwnSpeed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The volume: full passes the frames as they are; a lower one or the mute slides there within
+// kAudioGainSlideFrames, in steps too small to click.
+TEST(AudioVolume, SlidesToEachSettingWithoutAStep) {
+  EXPECT_DOUBLE_EQ(host::gainOfVolume(100), 1.0);
+  EXPECT_DOUBLE_EQ(host::gainOfVolume(50), 0.25);
+  EXPECT_DOUBLE_EQ(host::gainOfVolume(0), 0.0);
+  const std::vector<int16_t> loud(2 * 1000, 20000);
+  host::GainSlide slide;
+  std::vector<int16_t> frames = loud;
+  slide.apply(frames);
+  EXPECT_EQ(frames, loud);
+  for (const double target : {0.25, 0.0, 1.0}) {
+    slide.setTarget(target);
+    frames = loud;
+    slide.apply(frames);
+    int biggestStep = 0;
+    for (size_t i = 2; i < frames.size(); i += 2) {
+      biggestStep = std::max(biggestStep, std::abs(frames[i] - frames[i - 2]));
+      EXPECT_EQ(frames[i], frames[i + 1]);
+    }
+    EXPECT_LE(biggestStep, 20000 / host::kAudioGainSlideFrames + 1) << target;
+    const size_t settled = 2 * host::kAudioGainSlideFrames;
+    EXPECT_EQ(frames[settled], std::lrint(20000 * target)) << target;
+    EXPECT_EQ(frames.back(), std::lrint(20000 * target)) << target;
+  }
+}
+
+}  // namespace

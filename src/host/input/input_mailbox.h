@@ -1,7 +1,8 @@
 // What the window's thread hands to the machine thread: key events stamped with the host's
-// monotonic clock, the recording hotkeys and the request to quit. The lock guards only the
-// queue; the machine thread may sleep on the mailbox's eventfd until input comes, its pacing
-// wakes it or a stop signal's descriptor turns readable.
+// monotonic clock, the recording hotkeys, the pause (`pressed`: paused from now on) and the
+// request to quit. The lock guards only the queue; the machine thread may sleep on the
+// mailbox's eventfd until input comes, its pacing wakes it or a stop signal's descriptor turns
+// readable.
 #pragma once
 #include <chrono>
 #include <mutex>
@@ -13,7 +14,7 @@
 namespace host {
 
 struct HostInput {
-  enum class Kind { Key, AudioRecording, OplRecording, Quit };
+  enum class Kind { Key, AudioRecording, OplRecording, Pause, Quit };
   Kind kind = Kind::Key;
   const KeyInfo* key = nullptr;
   bool pressed = false;

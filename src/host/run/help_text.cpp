@@ -40,7 +40,8 @@ The name entry still needs a keyboard (or the system's on-screen keyboard).
 
 Hotkeys in the window (never seen by the program, never mapped away): Alt+Enter full
 screen, Ctrl+F5 screenshot, Ctrl+F6 audio recording (WAV) on/off, Ctrl+F7 OPL recording
-(DRO) on/off.
+(DRO) on/off, Ctrl+F8 mute on/off, Pause (or Alt+Pause) stops machine time and the sound
+until pressed again.
 Captures go to ~/.local/share/blimz/captures unless --capture-dir says otherwise.
 
 Exit status: the program's own (0 for help, quit and the error trap), 1 after the report

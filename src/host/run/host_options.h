@@ -37,6 +37,7 @@ struct HostOptions {
   Scaling scaling = Scaling::Sharp;
   Renderer renderer = Renderer::Auto;
   bool vsync = true;
+  int volume = 100;        // the window's sound, 0 to 100 (never the simulated PC's)
   std::string captureDir;  // empty: the default under the user's data folder
   KeyboardLayout keyboardLayout = KeyboardLayout::Host;
   KeyMapping keyMapping;  // the window's host keys and pad controls onto PC keys

@@ -1,7 +1,8 @@
 // The machine thread's end of a windowed run: at each retrace start it publishes the picture
 // for the window, and at every pace point it takes in the window's input, delivering each key
 // at the machine time that matches the host moment it was pressed (at once when that moment
-// has passed). The recording hotkeys act here too, since they touch the machine's sound.
+// has passed). The recording hotkeys act here too, since they touch the machine's sound, and
+// the pause holds this thread, so that machine time stands still.
 #pragma once
 #include <functional>
 #include <vector>
@@ -40,12 +41,16 @@ class MachineLink : public platform::HostLink, public platform::HostWaiter {
   bool finishCaptures() { return captures_.finish(platform::machine()); }
 
  private:
+  void take(const HostInput& in, platform::MachineClock& clock);
+  void holdWhilePaused(platform::MachineClock& clock, std::vector<HostInput>& pending);
+
   PictureExchange& pictures_;
   InputMailbox& input_;
   KeyInput& keys_;
   HotkeyRecordings captures_;
   std::function<void()> pictureReady_;
   std::vector<HostInput> taken_;
+  std::vector<HostInput> heldBack_;  // what came during a pause
   uint64_t published_ = 0;
 };
 

@@ -9,6 +9,7 @@ Hotkey hotkeyOf(SDL_Scancode scancode, Uint16 modifiers) {
   const bool alt = modifiers & KMOD_ALT, ctrl = modifiers & KMOD_CTRL;
   if (alt && !ctrl && (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER))
     return Hotkey::FullScreen;
+  if (!ctrl && scancode == SDL_SCANCODE_PAUSE) return Hotkey::Pause;
   if (ctrl && !alt) {
     switch (scancode) {
       case SDL_SCANCODE_F5:
@@ -17,6 +18,8 @@ Hotkey hotkeyOf(SDL_Scancode scancode, Uint16 modifiers) {
         return Hotkey::AudioRecording;
       case SDL_SCANCODE_F7:
         return Hotkey::OplRecording;
+      case SDL_SCANCODE_F8:
+        return Hotkey::Mute;
       default:
         break;
     }

@@ -1,7 +1,8 @@
 // The host's hotkeys (Alt+Enter full screen, Ctrl+F5 screenshot, Ctrl+F6 audio recording,
-// Ctrl+F7 OPL recording), taken whole: a Ctrl or Alt is held back until the next key shows
-// whether it starts a hotkey, so neither the hotkey's key nor its modifier ever reaches the
-// simulated keyboard, and each hotkey acts once per press whatever the host's key repeat does.
+// Ctrl+F7 OPL recording, Ctrl+F8 mute, Pause or Alt+Pause pause), taken whole: a Ctrl or Alt is
+// held back until the next key shows whether it starts a hotkey, so neither the hotkey's key nor
+// its modifier ever reaches the simulated keyboard, and each hotkey acts once per press whatever
+// the host's key repeat does.
 #pragma once
 #include <SDL.h>
 
@@ -9,7 +10,7 @@
 
 namespace host {
 
-enum class Hotkey { None, FullScreen, Screenshot, AudioRecording, OplRecording };
+enum class Hotkey { None, FullScreen, Screenshot, AudioRecording, OplRecording, Mute, Pause };
 
 struct HostKeyEvent {
   SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;

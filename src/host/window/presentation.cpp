@@ -55,7 +55,10 @@ void openAudio(const HostOptions& options, platform::Machine& m, Presentation& s
     writeHostMessage("no sound device (" + why + "); the game runs without sound");
     shown.audio.reset();
   }
-  if (shown.audio) m.mixer().addSink(shown.audio.get());
+  if (!shown.audio) return;
+  shown.audio->setVolume(options.volume);
+  shown.window->setAudio(shown.audio.get());
+  m.mixer().addSink(shown.audio.get());
 }
 
 }  // namespace
@@ -89,6 +92,7 @@ void Presentation::detach(platform::Machine& m) {
   if (link) link->finishCaptures();
   MachineLink::detachFrom(m);
   if (audio) m.mixer().removeSink(audio.get());
+  if (window) window->setAudio(nullptr);
   audio.reset();
   link.reset();
   window.reset();

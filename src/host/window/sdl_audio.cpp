@@ -91,6 +91,22 @@ void AudioPacer::convert(const int16_t* frames, int count) {
     out_.push_back(static_cast<int16_t>(std::lrint(std::clamp(s * 32768.0f, -32768.0f, 32767.0f))));
 }
 
+double gainOfVolume(int volume) {
+  const double v = std::clamp(volume, 0, 100) / 100.0;
+  return v * v;
+}
+
+void GainSlide::apply(std::vector<int16_t>& frames) {
+  if (gain_ == 1 && target_ == 1) return;
+  constexpr double kStep = 1.0 / kAudioGainSlideFrames;
+  for (size_t i = 0; i < frames.size(); i += kChannels) {
+    if (gain_ != target_)
+      gain_ = gain_ < target_ ? std::min(target_, gain_ + kStep) : std::max(target_, gain_ - kStep);
+    for (int c = 0; c < kChannels; ++c)
+      frames[i + c] = static_cast<int16_t>(std::lrint(frames[i + c] * gain_));
+  }
+}
+
 SdlAudio::~SdlAudio() {
   if (!device_) return;
   SDL_CloseAudioDevice(device_);
@@ -119,8 +135,14 @@ void SdlAudio::takeFrames(const int16_t* frames, int count) {
   if (!device_ || count <= 0) return;
   constexpr int kFrameBytes = kChannels * sizeof(int16_t);
   const int queued = static_cast<int>(SDL_GetQueuedAudioSize(device_) / kFrameBytes);
-  const std::vector<int16_t>& out = pacer_.pace(queued, frames, count);
-  SDL_QueueAudio(device_, out.data(), static_cast<Uint32>(out.size() * sizeof(int16_t)));
+  out_ = pacer_.pace(queued, frames, count);
+  gain_.setTarget(muted_ ? 0.0 : gainOfVolume(volume_));
+  gain_.apply(out_);
+  SDL_QueueAudio(device_, out_.data(), static_cast<Uint32>(out_.size() * sizeof(int16_t)));
+}
+
+void SdlAudio::setPaused(bool paused) {
+  if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 double SdlAudio::queuedMs() const {

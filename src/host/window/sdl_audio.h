@@ -7,6 +7,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -97,18 +98,48 @@ class AudioPacer {
   int restarts_ = 0;
 };
 
+// The volume the player hears, 0 to 100: a gain of (volume / 100)^2, so that each step sounds
+// about as large as the last. A change of gain slides over kAudioGainSlideFrames, without a
+// click.
+constexpr int kAudioGainSlideFrames = platform::kMixRateHz * 5 / 1000;
+double gainOfVolume(int volume);
+
+// Scales frames by a gain that slides to each new setting.
+class GainSlide {
+ public:
+  void setTarget(double gain) { target_ = gain; }
+  void apply(std::vector<int16_t>& frames);
+
+ private:
+  double target_ = 1, gain_ = 1;
+};
+
 class SdlAudio : public platform::SoundSink {
  public:
   ~SdlAudio() override;
   // Returns an empty text on success, else the reason.
   std::string open();
   void takeFrames(const int16_t* frames, int count) override;
+  // The player's own settings, from the window's thread; the simulated PC's sound and its
+  // captures never hear them.
+  void setVolume(int volume) { volume_ = volume; }
+  // Returns whether the sound is muted now (only the window's thread changes it).
+  bool toggleMute() {
+    muted_ = !muted_;
+    return muted_;
+  }
+  // Holds the device where it is (the queue waits) or lets it play on.
+  void setPaused(bool paused);
   // How much sound is queued ahead of the device, in ms (any thread may ask).
   double queuedMs() const;
 
  private:
   SDL_AudioDeviceID device_ = 0;
   AudioPacer pacer_;
+  GainSlide gain_;
+  std::vector<int16_t> out_;
+  std::atomic<int> volume_{100};
+  std::atomic<bool> muted_{false};
 };
 
 }  // namespace host

@@ -1,6 +1,7 @@
 // SDL2 presentation and keyboard input.
 #include "host/window/sdl_window.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/input/key_table.h"
@@ -25,6 +26,8 @@ constexpr auto kWakeAfterDue = std::chrono::microseconds(500);
 constexpr auto kSelfWakeSlack = std::chrono::milliseconds(2);
 constexpr auto kRefreshPeriod =
     std::chrono::nanoseconds(platform::kRefreshNumeratorUs * 1000 / platform::kRefreshDenominator);
+constexpr const char* kTitle = "Blimz Tobbles";
+constexpr const char* kPausedTitle = "Blimz Tobbles (paused)";
 
 int64_t hostNs(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
@@ -57,8 +60,8 @@ std::string SdlWindow::open() {
   const int scale = options_.scale > 0 ? options_.scale : kDefaultScale;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Blimz Tobbles", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             320 * scale, (options_.aspect ? 240 : 200) * scale, flags);
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
+                             (options_.aspect ? 240 : 200) * scale, flags);
   if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
   if (auto displayWait = std::make_unique<DisplayWait>(); displayWait->open(window_))
     sleep_ = std::move(displayWait);
@@ -94,15 +97,48 @@ void SdlWindow::act(Hotkey hotkey) {
       input_.post(
           {HostInput::Kind::OplRecording, nullptr, false, std::chrono::steady_clock::now()});
       break;
+    case Hotkey::Mute:
+      if (audio_) writeHostMessage(audio_->toggleMute() ? "sound muted" : "sound on");
+      break;
+    case Hotkey::Pause:
+      togglePause();
+      break;
     case Hotkey::None:
       break;
   }
 }
 
+bool SdlWindow::ignoredKey(const HostKeyEvent& key) {
+  const auto it = std::find(pressedInPause_.begin(), pressedInPause_.end(), key.scancode);
+  if (!key.pressed && it != pressedInPause_.end()) {
+    pressedInPause_.erase(it);
+    return true;
+  }
+  if (key.pressed && paused_) {
+    if (it == pressedInPause_.end()) pressedInPause_.push_back(key.scancode);
+    return true;
+  }
+  return false;
+}
+
+// The machine thread waits until the pause ends, so machine time stands still; the audio
+// device holds what it has queued and plays it on afterwards.
+void SdlWindow::togglePause() {
+  paused_ = !paused_;
+  input_.post({HostInput::Kind::Pause, nullptr, paused_, std::chrono::steady_clock::now()});
+  if (audio_) audio_->setPaused(paused_);
+  SDL_SetWindowTitle(window_, paused_ ? kPausedTitle : kTitle);
+}
+
 void SdlWindow::handleKey(const SDL_KeyboardEvent& key) {
   const FilteredKeys filtered = hotkeys_.take(key);
   act(filtered.hotkey);
-  sources_.takeKeys(key, filtered.keys);
+  // A key pressed during a pause is nobody's, until it is let go; one held from before is let
+  // go as usual, so that no key stays down.
+  std::vector<HostKeyEvent> kept;
+  for (const HostKeyEvent& k : filtered.keys)
+    if (!ignoredKey(k)) kept.push_back(k);
+  sources_.takeKeys(key, kept);
 }
 
 bool SdlWindow::handleEvent(const SDL_Event& event) {

@@ -19,6 +19,7 @@
 #include "host/window/hotkeys.h"
 #include "host/window/input_sources.h"
 #include "host/window/presenter.h"
+#include "host/window/sdl_audio.h"
 
 namespace host {
 
@@ -48,6 +49,9 @@ class SdlWindow {
   void setPresentListener(std::function<void(uint64_t number)> listener) {
     presented_ = std::move(listener);
   }
+  // The audio device the mute and pause hotkeys act on (none: no sound).
+  void setAudio(SdlAudio* audio) { audio_ = audio; }
+  bool paused() const { return paused_; }
   const char* presenterName() const { return presenter_ ? presenter_->name() : ""; }
   // Shows the pictures through `presenter` from now on (tests: a display of their own).
   void usePresenter(std::unique_ptr<Presenter> presenter) { presenter_ = std::move(presenter); }
@@ -58,6 +62,8 @@ class SdlWindow {
   bool handleEvent(const SDL_Event& event);
   void handleKey(const SDL_KeyboardEvent& key);
   void act(Hotkey hotkey);
+  void togglePause();
+  bool ignoredKey(const HostKeyEvent& key);
   int msUntilNextPicture() const;
   void showUntilEndedOnX11();
 
@@ -81,6 +87,9 @@ class SdlWindow {
   // When the window's thread wakes by itself next, in host-clock nanoseconds (written by the
   // window's thread, read by the machine thread to decide whether to wake the window).
   std::atomic<int64_t> wakeAtNs_{0};
+  SdlAudio* audio_ = nullptr;
+  bool paused_ = false;
+  std::vector<SDL_Scancode> pressedInPause_;
   bool redraw_ = true;
   bool shownOnce_ = false;
   std::function<void(uint64_t)> presented_;
