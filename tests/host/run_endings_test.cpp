@@ -448,4 +448,20 @@ TEST(NoDisplay, IsStatus2NamingHeadless) {
   EXPECT_TRUE(std::filesystem::exists(game.path() / "verify.tmp"));  // nothing ran
 }
 
+// A stale DISPLAY, naming no running server: the video library would fall back on a driver
+// that shows nothing, and the run would go on unseen for ever.
+TEST(NoDisplay, AStaleDisplayIsStatus2Too) {
+  TempDir game, runtime;
+  game.write("verify.tmp", "abc");
+  int number = 150;
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+  Spawn spawn({BLIMZ_BINARY, "--game-dir", game.path().string()});
+  spawn.env = {{"DISPLAY", ":" + std::to_string(number)},
+               {"XDG_RUNTIME_DIR", runtime.path().string()}};
+  const Finished run = runToEnd(spawn);
+  EXPECT_EQ(run.exitStatus, 2) << run.stderrText;
+  EXPECT_NE(run.stderrText.find("no display"), std::string::npos) << run.stderrText;
+  EXPECT_TRUE(std::filesystem::exists(game.path() / "verify.tmp"));  // nothing ran
+}
+
 }  // namespace

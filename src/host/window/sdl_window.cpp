@@ -2,6 +2,7 @@
 #include "host/window/sdl_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "host/input/key_table.h"
@@ -33,6 +34,18 @@ int64_t hostNs(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
 }
 
+// The video library falls back on drivers that show nothing when no display answers (a stale
+// DISPLAY naming no server): a run there would go on unseen. They are taken only when asked for.
+std::string invisibleDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0))
+    return "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked && SDL_strcasestr(asked, driver)) return "";
+  return std::string("no display: none answers, and the video library's ") + driver +
+         " driver shows nothing";
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow(const HostOptions& options, InputMailbox& input, PictureExchange& pictures)
@@ -54,6 +67,7 @@ std::string SdlWindow::open() {
   Renderer renderer = options_.renderer;
   if (renderer == Renderer::Auto && softwareGlOnThisDisplay()) renderer = Renderer::Software;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no display: ") + SDL_GetError();
+  if (const std::string why = invisibleDriver(); !why.empty()) return why;
   const Uint32 events = SDL_RegisterEvents(2);
   if (events == Uint32(-1)) return "no SDL events left for the window";
   pictureEvent_ = events, endedEvent_ = events + 1;
