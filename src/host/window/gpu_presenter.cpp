@@ -51,8 +51,17 @@ void GpuPresenter::upload(const FrameImage& image, const std::vector<uint8_t>& c
   }
 }
 
+// Sharp scaling on the GPU: whole factors by nearest into a texture, then the blend to the
+// target's size. An axis whose target is a whole multiple of the picture gets its whole size in
+// the first pass and is left alone by the second; when both are, the first pass is the last.
 void GpuPresenter::drawSharp(const Layout& layout, const SDL_Rect& target) {
-  const int w = textureWidth_ * layout.factorX, h = textureHeight_ * layout.factorY;
+  const bool wholeX = target.w % textureWidth_ == 0, wholeY = target.h % textureHeight_ == 0;
+  if (wholeX && wholeY) {
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    return;
+  }
+  const int w = wholeX ? target.w : textureWidth_ * layout.factorX;
+  const int h = wholeY ? target.h : textureHeight_ * layout.factorY;
   if (targetsWork_ && (!prescaled_ || prescaledWidth_ != w || prescaledHeight_ != h)) {
     if (prescaled_) SDL_DestroyTexture(prescaled_);
     prescaled_ =
