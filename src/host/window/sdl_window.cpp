@@ -93,12 +93,9 @@ std::string SdlWindow::open() {
 
 void SdlWindow::act(Hotkey hotkey) {
   switch (hotkey) {
-    case Hotkey::FullScreen: {
-      const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-      redraw_ = true;
+    case Hotkey::FullScreen:
+      toggleFullScreen();
       break;
-    }
     case Hotkey::Screenshot:
       // The picture on show: it is what the player sees.
       if (shownOnce_) screenshots_.take(converter_.image());
@@ -133,6 +130,31 @@ bool SdlWindow::ignoredKey(const HostKeyEvent& key) {
     return true;
   }
   return false;
+}
+
+// Full screen on the desktop's own mode. Without a window manager nobody resizes the window for
+// it, so it is given the display's bounds itself; back from full screen it takes the size and
+// place it had before.
+void SdlWindow::toggleFullScreen() {
+  redraw_ = true;
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+    SDL_SetWindowFullscreen(window_, 0);
+    if (windowed_.w > 0) {
+      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+    return;
+  }
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  // Over the whole display first: a window manager then makes it full screen, and without
+  // one it already is.
+  SDL_Rect screen{};
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0) {
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
+  }
+  SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 // The machine thread waits until the pause ends, so machine time stands still; the audio

@@ -63,6 +63,7 @@ class SdlWindow {
   void handleKey(const SDL_KeyboardEvent& key);
   void act(Hotkey hotkey);
   void togglePause();
+  void toggleFullScreen();
   bool ignoredKey(const HostKeyEvent& key);
   int msUntilNextPicture() const;
   void showUntilEndedOnX11();
@@ -88,6 +89,7 @@ class SdlWindow {
   // window's thread, read by the machine thread to decide whether to wake the window).
   std::atomic<int64_t> wakeAtNs_{0};
   SdlAudio* audio_ = nullptr;
+  SDL_Rect windowed_{};  // the window's place and size before full screen
   bool paused_ = false;
   std::vector<SDL_Scancode> pressedInPause_;
   bool redraw_ = true;

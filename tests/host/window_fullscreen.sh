@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# In a window under a virtual X display with no window manager, Alt+Enter covers the whole
+# screen and a second Alt+Enter gives the window back its own size and place.
+# Usage: window_fullscreen.sh BLIMZ BLIMZTOOL
+set -euo pipefail
+blimz=$1 tool=$2
+skip=77
+for p in Xvfb xdotool xwininfo; do command -v "$p" >/dev/null || { echo "no $p"; exit $skip; }; done
+work=$(mktemp -d)
+. "$(dirname "$0")/../isolate_home.sh" "$work/home"
+xvfb= run=
+trap '[ -n "$run" ] && kill "$run" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+"$tool" mkdemo "$work/demo" >/dev/null
+printf 'skip' >"$work/demo/verify.tmp"
+
+exec 3<>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -1 "$work/display") SDL_AUDIODRIVER=dummy
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+"$blimz" --game-dir "$work/demo" --sb=off --scale 2 --aspect=off >/dev/null 2>"$work/err.txt" &
+run=$!
+window=$(xdotool search --sync --name "Blimz Tobbles" | head -1)
+geometry() {
+  xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+    /Width:/ {w=$2} /Height:/ {h=$2} END {print x "," y " " w "x" h}'
+}
+# Waits (up to 10 s) for the window to take a geometry.
+expect() {
+  local want=$1 what=$2 got=
+  for _ in $(seq 100); do
+    got=$(geometry)
+    [ "$got" = "$want" ] && return 0
+    sleep 0.1
+  done
+  echo "$what: the window is $got, not $want"
+  cat "$work/err.txt"
+  exit 1
+}
+altEnter() {
+  xdotool windowfocus --sync "$window"
+  xdotool keydown alt
+  sleep 0.1
+  xdotool key Return
+  sleep 0.1
+  xdotool keyup alt
+}
+start=$(geometry)
+[ "${start#* }" = 640x400 ] || { echo "the window opened at $start, not 640x400"; exit 1; }
+altEnter
+expect "0,0 1024x768" "full screen"
+altEnter
+expect "$start" "back from full screen"
+echo "full screen and back: $start"
