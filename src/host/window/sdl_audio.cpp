@@ -46,9 +46,8 @@ const std::vector<int16_t>& AudioPacer::pace(int queuedFrames, const int16_t* fr
   } else {
     // Seen just before each retrace's frames, the queue lies half a device pull above its
     // level at a restart, on average.
-    const double error =
-        double(queuedFrames + count - kAudioTargetFrames - kAudioDeviceFrames / 2) /
-        kAudioTargetFrames;
+    const auto offLevelFrames = queuedFrames + count - kAudioTargetFrames - kAudioDeviceFrames / 2;
+    const double error = double(offLevelFrames) / kAudioTargetFrames;
     const double speed = control_.update(error, double(count) / platform::kMixRateHz);
     setSpeed(std::lround(speed * kAudioSpeedSteps));
     convert(frames, count);
