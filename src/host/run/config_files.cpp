@@ -155,7 +155,9 @@ std::string linesInForce(const std::string& name, const std::string& values,
   std::istringstream lines(values);
   for (std::string value; std::getline(lines, value);) {
     const auto it = origins.find(settingKey({name, value, ""}));
-    text.append(configLine(name + " = " + value, it == origins.end() ? kDefault : it->second));
+    std::string line = name;
+    line.append(" = ").append(value);
+    text.append(configLine(line, it == origins.end() ? kDefault : it->second));
   }
   return text;
 }
