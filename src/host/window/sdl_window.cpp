@@ -67,7 +67,7 @@ std::string SdlWindow::open() {
   Renderer renderer = options_.renderer;
   if (renderer == Renderer::Auto && softwareGlOnThisDisplay()) renderer = Renderer::Software;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no display: ") + SDL_GetError();
-  if (const std::string why = invisibleDriver(); !why.empty()) return why;
+  if (std::string why = invisibleDriver(); !why.empty()) return why;
   const Uint32 events = SDL_RegisterEvents(2);
   if (events == Uint32(-1)) return "no SDL events left for the window";
   pictureEvent_ = events, endedEvent_ = events + 1;
