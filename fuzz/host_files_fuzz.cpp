@@ -15,7 +15,7 @@ namespace {
 // A folder of the target's own: the input's file, an empty game directory and an empty home
 // (so that no user configuration takes part).
 const std::filesystem::path& workDir() {
-  static const std::filesystem::path dir = [] {
+  static const std::filesystem::path kDir = [] {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "blimz-fuzz-files-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
@@ -27,7 +27,7 @@ const std::filesystem::path& workDir() {
     });
     return std::filesystem::path(pattern);
   }();
-  return dir;
+  return kDir;
 }
 
 void expectOneLine(const std::optional<std::string>& why) {
