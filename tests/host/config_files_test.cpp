@@ -3,7 +3,10 @@
 #include "host/run/config_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "common/shown_text.h"
 #include "support/run_blimz.h"
 #include "support/spawn.h"
 
@@ -138,8 +141,7 @@ TEST(ConfigSources, AMissingConfigFileNamedOnTheCommandLineIsAnError) {
   const BlimzRun run =
       runBlimz(game.path(), {"--print-config", "--config", (game.path() / "none.conf").string()});
   EXPECT_EQ(run.exitStatus, 2);
-  EXPECT_NE(run.stderrText.find("cannot read configuration file"), std::string::npos)
-      << run.stderrText;
+  EXPECT_NE(run.stderrText.find("none.conf does not exist"), std::string::npos) << run.stderrText;
 }
 
 TEST(ConfigSources, TheOptionsOfAFileTakeEffectInTheRun) {
@@ -148,6 +150,86 @@ TEST(ConfigSources, TheOptionsOfAFileTakeEffectInTheRun) {
   const BlimzRun run =
       runBlimz(game.path(), {}, "100 end\n", {{"XDG_CONFIG_HOME", home.path().string()}});
   EXPECT_EQ(run.dump["soundBlasterConfig"]["basePort"], 0) << run.stderrText;
+}
+
+}  // namespace
+
+namespace {
+
+// What may stand where a configuration file is read: each is refused at once, before a line
+// is read, with the file and the reason on one line.
+TEST(ConfigSources, AFileThatIsNoRegularFileOrOver1MiBIsRefusedAtOnce) {
+  TempDir home, game;
+  const auto fifo = home.path() / "fifo.conf";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const auto sparse = home.write("sparse.conf", "");
+  ASSERT_EQ(::truncate(sparse.c_str(), int64_t{3} << 30), 0);
+  const auto overBound = home.write("over.conf", std::string((1 << 20) + 1, '#'));
+  const auto atBound = home.write("at.conf", std::string(1 << 20, '#'));
+  struct Case {
+    std::string file;
+    const char* reason;  // empty: read
+  };
+  const Case cases[] = {
+      {fifo.string(), "is a FIFO, not a regular file"},
+      {sparse.string(), "is over 1 MiB (3221225472 bytes)"},
+      {overBound.string(), "is over 1 MiB (1048577 bytes)"},
+      {"/dev/zero", "is a device, not a regular file"},
+      {home.path().string(), "is a folder, not a regular file"},
+      {atBound.string(), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const BlimzRun run = runBlimz(game.path(), {"--print-config", "--config", c.file});
+    if (!*c.reason) {
+      EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+      continue;
+    }
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.stderrText, "blimz: configuration file " + c.file + " " + c.reason + "\n");
+  }
+}
+
+TEST(ConfigSources, TheGameDirectorysFileAsAFifoOrALinkLoopIsRefused) {
+  TempDir game;
+  const auto file = game.path() / "blimz.conf";
+  for (const bool loop : {false, true}) {
+    std::filesystem::remove(file);
+    if (loop)
+      std::filesystem::create_symlink("blimz.conf", file);
+    else
+      ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    const BlimzRun run = runBlimz(game.path(), {"--print-config"});
+    EXPECT_EQ(run.exitStatus, 2) << loop;
+    EXPECT_NE(run.stderrText.find(file.string()), std::string::npos) << run.stderrText;
+    EXPECT_NE(run.stderrText.find(loop ? "symbolic links" : "FIFO"), std::string::npos)
+        << run.stderrText;
+  }
+}
+
+// A bad line's echo reaches the terminal as text: no title set, no screen cleared, no line
+// broken by its CR, a long one cut short.
+TEST(ConfigSources, ABadLineIsEchoedWithItsControlBytesEscaped) {
+  struct Case {
+    std::string line, shown;
+  };
+  const Case cases[] = {
+      {"\x1b]0;TITLE\x07\x1b[2J", "expected name = value"},
+      {"sc\rale = 2", "'sc\\rale' is not an option name"},
+      {"scale = \x1b[2J\r2", "unusable value for scale: '\\x1b[2J\\r2'"},
+      {"scale = " + std::string(5000, '9'),
+       "unusable value for scale: '" + std::string(kShownTextBytes, '9') + "...'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    TempDir game;
+    game.write("blimz.conf", c.line + "\n");
+    const BlimzRun run = runBlimz(game.path(), {"--print-config"});
+    EXPECT_EQ(run.exitStatus, 2);
+    const std::string expected =
+        "blimz: " + (game.path() / "blimz.conf").string() + ":1: " + c.shown + "\n";
+    EXPECT_EQ(run.stderrText, expected);
+  }
 }
 
 }  // namespace

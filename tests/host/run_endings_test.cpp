@@ -361,6 +361,10 @@ TEST(HostInput, EveryUnusableNumberOrScriptIsStatus2AndNothingRuns) {
   std::string overflowing;
   for (int i = 0; i < 20000; ++i) overflowing += "+999999999999 tap A\n";
   const auto longScript = work.write("overflow.txt", overflowing);
+  const auto fifo = work.path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const auto sparse = work.write("sparse.txt", "");
+  ASSERT_EQ(::truncate(sparse.c_str(), int64_t{3} << 30), 0);
   struct Case {
     std::vector<std::string> args;
     const char* reason;  // a part of the line on standard error
@@ -373,9 +377,12 @@ TEST(HostInput, EveryUnusableNumberOrScriptIsStatus2AndNothingRuns) {
       {{"--max-seconds", "1000000001"}, "--max-seconds"},
       {{"--exit-wait", "-1"}, "--exit-wait"},
       {{"--exit-wait", "x"}, "--exit-wait"},
-      {{"--script", folder.string()}, "no readable file"},
-      {{"--script", (work.path() / "missing").string()}, "no readable file"},
+      {{"--script", folder.string()}, "is a folder, not a regular file"},
+      {{"--script", (work.path() / "missing").string()}, "does not exist"},
       {{"--script", longScript.string()}, "past 10^9 seconds"},
+      {{"--script", fifo.string()}, "is a FIFO, not a regular file"},
+      {{"--script", sparse.string()}, "is over 1 MiB (3221225472 bytes)"},
+      {{"--script", "/dev/zero"}, "is a device, not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.at(1));

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "common/shown_text.h"
 #include "host/input/keyboard_layout.h"
 
 namespace host {
@@ -97,80 +98,85 @@ const KeyInfo* scriptPress(const std::string& argument, Typed& typed) {
   return key;
 }
 
+InputScriptParser::InputScriptParser(std::vector<ScriptEvent>& events) : events_(events) {}
+
+std::optional<std::string> InputScriptParser::addLine(const std::string& raw) {
+  ++lineNumber_;
+  const std::string line = trim(withoutComment(raw));
+  if (line.empty()) return std::nullopt;
+  const auto fail = [&](const std::string& why) {
+    return "line " + std::to_string(lineNumber_) + ": " + why;
+  };
+  std::istringstream words(line);
+  std::string timeText, verb;
+  words >> timeText >> verb;
+  std::string argument;
+  std::getline(words, argument);
+  argument = trim(argument);
+
+  int64_t us = 0;
+  const bool relative = !timeText.empty() && timeText[0] == '+';
+  if (!parseTimeUs(relative ? timeText.substr(1) : timeText, us))
+    return fail("bad time '" + shownText(timeText) + "'");
+  const int64_t atUs = relative ? previousUs_ + us : us;
+  if (atUs > kLatestEventUs) return fail("time '" + shownText(timeText) + "' is past 10^9 seconds");
+  previousUs_ = atUs;
+
+  ScriptEvent event;
+  event.atUs = atUs;
+  char ignoredCharacter = 0;
+  if (verb == "press" || verb == "release") {
+    event.key = verb == "press" ? scriptPress(argument, event.typed)
+                                : scriptKey(argument, ignoredCharacter);
+    if (!event.key) return fail("unknown key '" + shownText(argument) + "'");
+    event.verb = verb == "press" ? ScriptEvent::Verb::Press : ScriptEvent::Verb::Release;
+    events_.push_back(event);
+  } else if (verb == "tap") {
+    std::istringstream parts(argument);
+    std::string name, holdText;
+    parts >> name >> holdText;
+    char typed = 0;
+    const KeyInfo* key = scriptKey(name, typed);
+    if (!key) return fail("unknown key '" + shownText(name) + "'");
+    int64_t holdMs = kDefaultTapMs;
+    if (!holdText.empty() && !parseMs(holdText, holdMs))
+      return fail("bad tap length '" + shownText(holdText) + "'");
+    events_.push_back({atUs, ScriptEvent::Verb::Press, key, Typed::scripted(typed), {}});
+    events_.push_back({atUs + holdMs * 1000, ScriptEvent::Verb::Release, key, {}, {}});
+  } else if (verb == "type") {
+    std::string typed = argument;
+    if (typed.size() >= 2 && typed.front() == '"' && typed.back() == '"')
+      typed = typed.substr(1, typed.size() - 2);
+    int64_t t = atUs;
+    for (char c : typed) {
+      const KeyInfo* key = keyForCharacter(c);
+      if (!key) return fail("cannot type '" + shownText(std::string(1, c)) + "'");
+      events_.push_back({t, ScriptEvent::Verb::Press, key, Typed::given(c), {}});
+      events_.push_back({t + kDefaultTapMs * 1000, ScriptEvent::Verb::Release, key, {}, {}});
+      t += kTypeSpacingMs * 1000;
+    }
+  } else if (verb == "screenshot" || verb == "dump") {
+    if (argument.empty()) return fail(shownText(verb) + " needs a file");
+    event.verb = verb == "dump" ? ScriptEvent::Verb::Dump : ScriptEvent::Verb::Screenshot;
+    event.file = argument;
+    events_.push_back(event);
+  } else if (verb == "end") {
+    if (!argument.empty()) return fail("end takes no argument");
+    event.verb = ScriptEvent::Verb::End;
+    events_.push_back(event);
+  } else {
+    return fail("unknown verb '" + shownText(verb) + "'");
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> parseInputScript(const std::string& text,
                                             std::vector<ScriptEvent>& events) {
   std::istringstream lines(text);
   std::string raw;
-  int lineNumber = 0;
-  int64_t previousUs = 0;
-  while (std::getline(lines, raw)) {
-    ++lineNumber;
-    const std::string line = trim(withoutComment(raw));
-    if (line.empty()) continue;
-    const auto fail = [&](const std::string& why) {
-      return "line " + std::to_string(lineNumber) + ": " + why;
-    };
-    std::istringstream words(line);
-    std::string timeText, verb;
-    words >> timeText >> verb;
-    std::string argument;
-    std::getline(words, argument);
-    argument = trim(argument);
-
-    int64_t us = 0;
-    const bool relative = !timeText.empty() && timeText[0] == '+';
-    if (!parseTimeUs(relative ? timeText.substr(1) : timeText, us))
-      return fail("bad time '" + timeText + "'");
-    const int64_t atUs = relative ? previousUs + us : us;
-    if (atUs > kLatestEventUs) return fail("time '" + timeText + "' is past 10^9 seconds");
-    previousUs = atUs;
-
-    ScriptEvent event;
-    event.atUs = atUs;
-    char ignoredCharacter = 0;
-    if (verb == "press" || verb == "release") {
-      event.key = verb == "press" ? scriptPress(argument, event.typed)
-                                  : scriptKey(argument, ignoredCharacter);
-      if (!event.key) return fail("unknown key '" + argument + "'");
-      event.verb = verb == "press" ? ScriptEvent::Verb::Press : ScriptEvent::Verb::Release;
-      events.push_back(event);
-    } else if (verb == "tap") {
-      std::istringstream parts(argument);
-      std::string name, holdText;
-      parts >> name >> holdText;
-      char typed = 0;
-      const KeyInfo* key = scriptKey(name, typed);
-      if (!key) return fail("unknown key '" + name + "'");
-      int64_t holdMs = kDefaultTapMs;
-      if (!holdText.empty() && !parseMs(holdText, holdMs))
-        return fail("bad tap length '" + holdText + "'");
-      events.push_back({atUs, ScriptEvent::Verb::Press, key, Typed::scripted(typed), {}});
-      events.push_back({atUs + holdMs * 1000, ScriptEvent::Verb::Release, key, {}, {}});
-    } else if (verb == "type") {
-      std::string typed = argument;
-      if (typed.size() >= 2 && typed.front() == '"' && typed.back() == '"')
-        typed = typed.substr(1, typed.size() - 2);
-      int64_t t = atUs;
-      for (char c : typed) {
-        const KeyInfo* key = keyForCharacter(c);
-        if (!key) return fail(std::string("cannot type '") + c + "'");
-        events.push_back({t, ScriptEvent::Verb::Press, key, Typed::given(c), {}});
-        events.push_back({t + kDefaultTapMs * 1000, ScriptEvent::Verb::Release, key, {}, {}});
-        t += kTypeSpacingMs * 1000;
-      }
-    } else if (verb == "screenshot" || verb == "dump") {
-      if (argument.empty()) return fail(verb + " needs a file");
-      event.verb = verb == "dump" ? ScriptEvent::Verb::Dump : ScriptEvent::Verb::Screenshot;
-      event.file = argument;
-      events.push_back(event);
-    } else if (verb == "end") {
-      if (!argument.empty()) return fail("end takes no argument");
-      event.verb = ScriptEvent::Verb::End;
-      events.push_back(event);
-    } else {
-      return fail("unknown verb '" + verb + "'");
-    }
-  }
+  InputScriptParser parser(events);
+  while (std::getline(lines, raw))
+    if (auto why = parser.addLine(raw)) return why;
   return std::nullopt;
 }
 

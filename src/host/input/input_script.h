@@ -28,6 +28,19 @@ const KeyInfo* scriptKey(const std::string& name, char& typed);
 // ("Q \"a\"": the key at the place of Q typing a, as on a French keyboard); nullptr if none.
 const KeyInfo* scriptPress(const std::string& argument, Typed& typed);
 
+// Parses a script a line at a time, as it is read: each line's events are added to `events`.
+class InputScriptParser {
+ public:
+  explicit InputScriptParser(std::vector<ScriptEvent>& events);
+  // The next line; on failure returns "line N: reason".
+  std::optional<std::string> addLine(const std::string& line);
+
+ private:
+  std::vector<ScriptEvent>& events_;
+  int lineNumber_ = 0;
+  int64_t previousUs_ = 0;
+};
+
 // Parses a whole script (taps and typed texts become presses and releases); on failure
 // returns "line N: reason".
 std::optional<std::string> parseInputScript(const std::string& text,

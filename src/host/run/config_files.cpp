@@ -5,10 +5,11 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 
+#include "common/shown_text.h"
+#include "host/run/host_input_file.h"
 #include "host/run/option_table.h"
 
 namespace host {
@@ -34,16 +35,39 @@ bool isOptionName(const std::string& name) {
   return true;
 }
 
-// A missing file is no settings unless it was asked for by name.
+// One line of a configuration file as a setting; on a bad line, "WHERE: reason".
+std::optional<std::string> parseConfigLine(const std::string& raw, const std::string& where,
+                                           std::vector<OptionSetting>& settings) {
+  const std::string line = trim(raw.substr(0, raw.find('#')));
+  if (line.empty()) return std::nullopt;
+  const size_t eq = line.find('=');
+  if (eq == std::string::npos) return where + ": expected name = value";
+  OptionSetting setting{trim(line.substr(0, eq)), trim(line.substr(eq + 1)), where};
+  if (!isOptionName(setting.name))
+    return where + ": '" + shownText(setting.name) + "' is not an option name";
+  if (setting.value->empty()) return where + ": " + setting.name + " needs a value";
+  settings.push_back(setting);
+  return std::nullopt;
+}
+
+// A missing file is no settings unless it was asked for by name; one that is no regular file
+// or too large is refused before a line is read.
 std::optional<std::string> readConfigFile(const std::filesystem::path& path, bool required,
                                           std::vector<OptionSetting>& settings) {
-  std::error_code ec;
-  if (!required && !std::filesystem::exists(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "cannot read configuration file " + path.string();
-  std::stringstream text;
-  text << in.rdbuf();
-  return parseConfigText(text.str(), path.string(), settings);
+  const std::string file = shownText(path.string());
+  int lineNumber = 0;
+  std::vector<OptionSetting> read;
+  const auto problem = readHostInputFile(path, [&](const std::string& line) {
+    return parseConfigLine(line, file + ":" + std::to_string(++lineNumber), read);
+  });
+  if (!problem) {
+    settings.insert(settings.end(), read.begin(), read.end());
+    return std::nullopt;
+  }
+  using Kind = InputFileProblem::Kind;
+  if (problem->kind == Kind::Missing && !required) return std::nullopt;
+  if (problem->kind == Kind::BadLine) return problem->reason;
+  return "configuration file " + file + " " + problem->reason;
 }
 
 std::optional<std::string> applyAll(const std::vector<OptionSetting>& settings,
@@ -68,19 +92,10 @@ std::optional<std::string> parseConfigText(const std::string& text, const std::s
   std::istringstream lines(text);
   std::string raw;
   int lineNumber = 0;
-  while (std::getline(lines, raw)) {
-    ++lineNumber;
-    const std::string where = file + ":" + std::to_string(lineNumber);
-    const std::string line = trim(raw.substr(0, raw.find('#')));
-    if (line.empty()) continue;
-    const size_t eq = line.find('=');
-    if (eq == std::string::npos) return where + ": expected name = value";
-    OptionSetting setting{trim(line.substr(0, eq)), trim(line.substr(eq + 1)), where};
-    if (!isOptionName(setting.name))
-      return where + ": '" + setting.name + "' is not an option name";
-    if (setting.value->empty()) return where + ": " + setting.name + " needs a value";
-    settings.push_back(setting);
-  }
+  const std::string shownFile = shownText(file);
+  while (std::getline(lines, raw))
+    if (auto why = parseConfigLine(raw, shownFile + ":" + std::to_string(++lineNumber), settings))
+      return why;
   return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/error_code.h"
+#include "common/shown_text.h"
 #include "host/outputs/messages.h"
 #include "platform/cp437.h"
 
@@ -61,9 +62,10 @@ std::string failureLine(const platform::RunEnded& end, const std::string& dosFil
                         const std::filesystem::path& gameDir) {
   std::string line =
       "error " + std::to_string(end.errorCode) + " (" + errorMessage(end.errorCode) + ")";
-  if (!dosFile.empty() && isFileFailure(end.errorCode)) line += " with the file " + dosFile;
+  if (!dosFile.empty() && isFileFailure(end.errorCode))
+    line += " with the file " + shownText(dosFile);
   return line + "; to find what is wrong with the game directory, run: blimztool check " +
-         gameDir.string();
+         shownText(gameDir.string());
 }
 
 bool isFailure(const platform::RunEnded& end) {

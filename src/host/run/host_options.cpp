@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "common/shown_text.h"
 #include "host/run/option_table.h"
 #include "host/run/option_values.h"
 
@@ -31,18 +32,18 @@ std::optional<std::string> applyHostOption(const OptionSetting& setting, HostOpt
   const HostOptionDef* option = findHostOption(setting.name);
   if (fromFile && option && option->setIn == SetIn::CommandLineOnly)
     return setting.name + " belongs on the command line";
-  const std::string shown = fromFile ? setting.name : "--" + setting.name;
+  const std::string shown = shownText(fromFile ? setting.name : "--" + setting.name);
   if (!option) return "unknown host option " + shown + " (see --help)";
   if (option->isFlag()) {
     // A bare flag is on; "--name=off" (and "name = off" in a file) undoes one.
     const std::string value = setting.value.value_or("on");
-    if (!onOffValue(value)) return shown + " is on or off, not '" + value + "'";
+    if (!onOffValue(value)) return shown + " is on or off, not '" + shownText(value) + "'";
     option->set(o, value);
     return std::nullopt;
   }
   if (!setting.value) return shown + " needs a value";
   if (!option->set(o, *setting.value))
-    return "unusable value for " + shown + ": '" + *setting.value + "'";
+    return "unusable value for " + shown + ": '" + shownText(*setting.value) + "'";
   return std::nullopt;
 }
 
@@ -63,10 +64,10 @@ std::optional<std::string> splitCommandLine(const std::vector<std::string>& args
       setting.value = arg.substr(eq + 1);
     } else if (option && !option->isFlag()) {
       // A valued option takes the next argument as its value.
-      if (i + 1 >= args.size()) return arg + " needs a value";
+      if (i + 1 >= args.size()) return shownText(arg) + " needs a value";
       setting.value = args[++i];
     } else if (!option) {
-      return "unknown host option " + arg + " (see --help)";
+      return "unknown host option " + shownText(arg) + " (see --help)";
     }
     settings.push_back(setting);
   }

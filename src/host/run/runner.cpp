@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "common/shown_text.h"
 #include "host/input/key_input.h"
 #include "host/input/script_recorder.h"
 #include "host/outputs/messages.h"
@@ -63,7 +64,7 @@ int runBlimz(const std::vector<std::string>& args, WindowOpener openWindow) {
   if (answeredAtOnce(options, inForce)) return 0;
   std::error_code ec;
   if (!std::filesystem::is_directory(options.machine.gameDir, ec))
-    return fail("no game directory " + options.machine.gameDir.string());
+    return fail("no game directory " + shownText(options.machine.gameDir.string()));
   InstanceLock lock;
   if (const auto why = lock.take(options.machine.gameDir)) return fail(*why);
   // Before the window and audio libraries start, so that they leave these signals to us.

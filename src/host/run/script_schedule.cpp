@@ -1,11 +1,9 @@
 // The input script's events at their machine times.
 #include "host/run/script_schedule.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
+#include "common/shown_text.h"
 #include "host/outputs/state_dump.h"
+#include "host/run/host_input_file.h"
 #include "host/run/run_outputs.h"
 #include "platform/machine.h"
 
@@ -13,16 +11,13 @@ namespace host {
 
 std::optional<std::string> readScript(const std::string& file, std::vector<ScriptEvent>& script) {
   if (file.empty()) return std::nullopt;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec))
-    return "the script " + file + " is no readable file";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return "cannot read script " + file;
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return "cannot read script " + file;
-  if (const auto why = parseInputScript(text.str(), script)) return file + ": " + *why;
-  return std::nullopt;
+  InputScriptParser parser(script);
+  const auto problem =
+      readHostInputFile(file, [&](const std::string& line) { return parser.addLine(line); });
+  if (!problem) return std::nullopt;
+  const bool badLine = problem->kind == InputFileProblem::Kind::BadLine;
+  return (badLine ? shownText(file) + ": " : "the script " + shownText(file) + " ") +
+         problem->reason;
 }
 
 void scheduleScript(const std::vector<ScriptEvent>& events, KeyInput& keys,
