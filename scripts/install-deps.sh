@@ -10,7 +10,7 @@ set_name="${1:-run}"
 run_packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libadplug-dev libspeexdsp-dev libpng-dev zlib1g-dev nlohmann-json3-dev
   console-data fonts-dejavu-core libfreetype-dev)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev sox xvfb xdotool
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev sox xvfb xdotool time
   groff desktop-file-utils appstream lintian man-db
   clang clang-tidy clang-format)
 arm64_packages=(crossbuild-essential-arm64 qemu-user qemu-user-binfmt)
