@@ -1,7 +1,6 @@
 // The Sound Blaster settings from BLASTER, the DMA port tables and the DSP primitives.
 #include "digital/sound_blaster.h"
 
-#include <cmath>
 #include <string>
 
 #include "common/bounded_table.h"
@@ -108,9 +107,10 @@ int16_t dmaCountPortOf(int16_t dmaChannel) {
 bool dmaChannelOnFirstController(int16_t dmaChannel) { return dmaChannel >= 0 && dmaChannel <= 3; }
 
 void writeDsp(int16_t value) {
-  const float t0 = timeOfDay();
-  // After half a second of a busy DSP the byte goes out regardless.
-  while (std::fabs(timeOfDay() - t0) < kWriteTimeoutSeconds) {
+  // After half a second of a busy DSP the byte goes out regardless, measured in clock steps
+  // so that midnight does not end the wait early.
+  const int64_t t0 = clockSteps();
+  while (secondsOfClockSteps(clockSteps() - t0) < kWriteTimeoutSeconds) {
     if ((readPort(cardPort(kDspWritePort)) & kStatusBit) == 0) break;
   }
   writePort(cardPort(kDspWritePort), static_cast<uint8_t>(value & 0xFF));

@@ -79,6 +79,19 @@ float timeOfDay() {
   return m.bios().timeOfDay();
 }
 
+int64_t clockSteps() {
+  auto& m = machine();
+  // Read as the time of day is, at the same cost; it moves at the same tick.
+  m.clock().startPoll(platform::pollSource(platform::PollKind::TimeOfDay), platform::kBiosCallUs);
+  m.clock().finishPoll(static_cast<uint32_t>(m.bios().ticksSinceStart()),
+                       platform::kUntilNextEvent);
+  return m.bios().ticksSinceStart();
+}
+
+float secondsOfClockSteps(int64_t steps) {
+  return static_cast<float>(static_cast<double>(steps) * platform::kTickDivisor / platform::kPitHz);
+}
+
 std::string readTypedKey() {
   auto& m = machine();
   m.clock().startPoll(platform::pollSource(platform::PollKind::TypedKey), platform::kBiosCallUs);

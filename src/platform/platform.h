@@ -24,7 +24,11 @@ void freeMemoryBlock(const platform::MemoryBlock& block);
 uint8_t* memoryBlockBytes(const platform::MemoryBlock& block);
 
 // Console services.
-float timeOfDay();                   // seconds since midnight, in clock steps
+float timeOfDay();  // seconds since midnight, in clock steps
+// The clock's steps since the program started: unlike timeOfDay it never starts again at
+// midnight, so a wait that must last its time measures it by these.
+int64_t clockSteps();
+float secondsOfClockSteps(int64_t steps);
 std::string readTypedKey();          // "", one character, or character 0 and the scan code
 void pauseSeconds(int16_t seconds);  // ended early by a key press the BIOS sees
 int32_t freeMemory();

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kFrameBufferWords = kIntroFrameBufferBytes / 2;
 constexpr float kFrameBufferBytes = kIntroFrameBufferBytes;  // the cache report's per-frame figure
-constexpr float kSecondsPerDay = 86400;
 constexpr float kReportWaitSeconds = 1.0f;
 constexpr float kFrameWaitSeconds = 0.0f;
 
@@ -36,11 +35,9 @@ std::string frameFileName(int16_t n) {
   return "intro\\intro" + digits + ".zfr";
 }
 
-// The time of day starts again at 0 at midnight; a wait that spans it counts on from there.
-float secondsSince(float start) {
-  const float elapsed = timeOfDay() - start;
-  return elapsed < 0 ? elapsed + kSecondsPerDay : elapsed;
-}
+// Seconds since `start`, a reading of clockSteps: the time of day starts again at midnight,
+// and a wait measured by it would end early or never across it.
+float secondsSince(int64_t start) { return secondsOfClockSteps(clockSteps() - start); }
 
 void showCount() {
   setCursor(3, 1);
@@ -59,7 +56,7 @@ void playIntroFrames(int16_t count) {
   printText("      Blimz Tobbles final release.", true);
   printText("     Read BYEBYEBT.TXT for details.", true);
   for (;;) {
-    const float frameStart = timeOfDay();
+    const int64_t frameStart = clockSteps();
     if (count == 0) raiseError(kDivisionByZero);
     frame = static_cast<int16_t>(frame % count + 1);
     musicTick();
@@ -84,7 +81,7 @@ void introLoadFailed() {
     setCursor(7, 1);
     printNumber(static_cast<double>(static_cast<float>(frameCount) * kFrameBufferBytes), false);
     printText("Bytes cache required...", true);
-    const float waitStart = timeOfDay();
+    const int64_t waitStart = clockSteps();
     while (secondsSince(waitStart) <= kReportWaitSeconds) {
     }
     playIntroFrames(frameCount);

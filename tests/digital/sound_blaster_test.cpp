@@ -70,6 +70,9 @@ class DspPrimitives : public MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
+    SetUpCard();
+  }
+  static void SetUpCard() {
     soundBlasterConfig.basePort = FakeCard::kBase;
     soundBlasterConfig.dmaChannel = 1;
   }
@@ -150,6 +153,32 @@ TEST_F(DspPrimitives, WriteDspToABusyDspWritesAfterHalfASecondOfTheClock) {
   EXPECT_GE(tookSeconds, 0.5 - 0.055);
   EXPECT_LE(tookSeconds, 0.5 + 0.055);
   EXPECT_GE(timeOfDay() - startTime, 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// The busy DSP's half second, begun just before midnight, lasts as many clock steps as at
+// noon: the time of day starting again at 0 does not end it early.
+TEST_F(DspPrimitives, WriteDspToABusyDspWaitsAsLongAcrossMidnightAsAtNoon) {
+  const auto busySteps = [this](int64_t startUs) {
+    platform::MachineConfig config;
+    config.startTimeOfDayUs = startUs;
+    makeMachine(config);
+    SetUpCard();
+    FakeCard card;
+    card.alwaysBusy = true;
+    const int64_t before = platform::machine().ticksSinceStart();
+    writeDsp(0xD1);
+    EXPECT_EQ(card.writes.size(), 1u);
+    return platform::machine().ticksSinceStart() - before;
+  };
+  const int64_t lastSecondUs = (23LL * 3600 + 59 * 60 + 59) * 1000000;
+  const int64_t atNoon = busySteps(12LL * 3600 * 1000000);
+  EXPECT_GE(secondsOfClockSteps(atNoon), 0.5f);
+  for (const int64_t offsetUs : {0, 300000, 500000, 700000, 999999})
+    EXPECT_EQ(busySteps(lastSecondUs + offsetUs), atNoon) << offsetUs;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ command -v /usr/bin/time >/dev/null || { echo "no /usr/bin/time"; exit $skip; }
 readonly seconds_allowed=10 rss_allowed_kb=$((100 * 1024))
 work=$(mktemp -d)
 trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
+source "$(dirname "$0")/../isolate_home.sh" "$work/home"
 "$tool" mkdemo "$work/demo" >/dev/null
 
 # The intro until a key, the start-up screen, the name entry, then PLAY GAME: the launch.

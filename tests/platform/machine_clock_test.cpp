@@ -53,6 +53,43 @@ TEST_F(MachineClockTest, PauseLastsItsSecondsOrEndsAtAKeyPress) {
   EXPECT_EQ(readTypedKey(), "");
 }
 
+// Waits started just before midnight last as many clock steps as the same waits at noon.
+constexpr int64_t kNoonUs = 12LL * 3600 * 1000000;
+constexpr int64_t kLastSecondUs = (23LL * 3600 + 59 * 60 + 59) * 1000000;
+const int64_t kBeforeMidnightUs[] = {kLastSecondUs, kLastSecondUs + 500000, kLastSecondUs + 900000,
+                                     kLastSecondUs + 999999};
+
+TEST_F(MachineClockTest, ClockStepsGoOnAcrossMidnight) {
+  for (const int64_t startUs : kBeforeMidnightUs) {
+    SCOPED_TRACE(startUs);
+    platform::MachineConfig config;
+    config.startTimeOfDayUs = startUs;
+    makeMachine(config);
+    const int64_t start = clockSteps();
+    platform::machine().clock().runUntil(2000000);
+    EXPECT_EQ(clockSteps() - start, platform::machine().ticksSinceStart());
+    EXPECT_NEAR(secondsOfClockSteps(clockSteps() - start), 2.0f, 0.06f);
+    EXPECT_LT(timeOfDay(), 3.0f);  // while the time of day started again
+  }
+}
+
+TEST_F(MachineClockTest, PausesTakeTheSameClockStepsAcrossMidnightAsAtNoon) {
+  const auto pauseSteps = [this](int64_t startUs, int16_t seconds) {
+    platform::MachineConfig config;
+    config.startTimeOfDayUs = startUs;
+    makeMachine(config);
+    const int64_t before = platform::machine().ticksSinceStart();
+    pauseSeconds(seconds);
+    return platform::machine().ticksSinceStart() - before;
+  };
+  for (const int16_t seconds : {2, 5}) {
+    const int64_t atNoon = pauseSteps(kNoonUs, seconds);
+    EXPECT_GE(secondsOfClockSteps(atNoon), seconds);
+    for (const int64_t startUs : kBeforeMidnightUs)
+      EXPECT_EQ(pauseSteps(startUs, seconds), atNoon) << seconds << " s from " << startUs;
+  }
+}
+
 TEST_F(MachineClockTest, ExtendedKeysTypeCharacterZeroAndTheScanCode) {
   auto& keyboard = platform::machine().keyboard();
   keyboard.press({72, true, 0});

@@ -174,8 +174,8 @@ TEST(IntroRun, PlaysOnAcrossMidnight) {
   writeInstrumentBank(game);
   const auto before = out.path() / "before.json", after = out.path() / "after.json";
   const BlimzRun run = runBlimz(game.path(), {"--time-of-day", "23:59:59"},
-                                "1200 dump " + before.string() + "\n1800 dump " + after.string() +
-                                    "\n2000 tap Enter\n2500 end\n");
+                                "1400 dump " + before.string() + "\n2000 dump " + after.string() +
+                                    "\n2200 tap Enter\n2700 end\n");
   EXPECT_EQ(run.exitStatus, 0);
   const auto first = readJson(before), second = readJson(after);
   ASSERT_EQ(first["screen"]["mode"], "Graphics320x200");

@@ -44,6 +44,7 @@ class IntroWatch {
   std::vector<std::string> reportRows;  // rows 1, 2, 3 and 7 at kReportMomentUs
   std::vector<int> frames;              // colour at (79, 49) each time it changed
   int64_t playbackStartUs = -1;
+  int64_t reportTick = -1, playbackStartTick = -1;  // clock steps when each first showed
   int16_t rowAtPlaybackStart = -1;  // the sequencer's row when the 320x200 screen came
   bool boxDrawn = false;
   // Called with the number of frames seen so far, each time a new one shows.
@@ -59,13 +60,17 @@ class IntroWatch {
     if (currentScreenMode() == ScreenMode::Text80x25 && playbackStartUs < 0) {
       const std::string row3 = textRow(3);
       if (!row3.empty() && (counts.empty() || counts.back() != row3)) counts.push_back(row3);
+      if (reportTick < 0 && !textRow(7).empty()) reportTick = platform::machine().ticksSinceStart();
       if (reportRows.empty() && now >= kReportMomentUs)
         reportRows = {textRow(1), textRow(2), textRow(3), textRow(7)};
       // Every count while the frames are counted; then the one-second wait.
       return textRow(7).empty() ? now + 5 : now + 1000;
     }
     if (currentScreenMode() == ScreenMode::Graphics320x200) {
-      if (playbackStartUs < 0) playbackStartUs = now, rowAtPlaybackStart = sequencer.currentRow;
+      if (playbackStartUs < 0) {
+        playbackStartUs = now, rowAtPlaybackStart = sequencer.currentRow;
+        playbackStartTick = platform::machine().ticksSinceStart();
+      }
       boxDrawn = boxDrawn || pixelAt(78, 48) == 23;
       const int colour = pixelAt(79, 49);
       if (colour != 0 && (frames.empty() || frames.back() != colour)) {
@@ -385,6 +390,27 @@ TEST_P(AcrossMidnight, BothWaitsEndAfterTheirTime) {
 INSTANTIATE_TEST_SUITE_P(StartTimes, AcrossMidnight,
                          ::testing::Values((23LL * 3600 + 59 * 60 + 59) * 1000000,
                                            (23LL * 3600 + 59 * 60 + 59) * 1000000 + 500000));
+
+// The one-second wait begun just before midnight lasts as many clock steps as at noon; it
+// ended three steps early when the time of day's wrap was mended by adding a day's seconds.
+TEST_F(IntroTest, TheOneSecondWaitTakesAsManyClockStepsAcrossMidnightAsAtNoon) {
+  const auto waitSteps = [this](int64_t startUs) {
+    platform::MachineConfig config;
+    config.startTimeOfDayUs = startUs;
+    makeMachine(config);
+    resetIntro();
+    watch = IntroWatch{};
+    writeIntroData(dir, 3);
+    typeKeyAfterFrames(2);
+    EXPECT_TRUE(runWatched().returned);
+    return watch.playbackStartTick - watch.reportTick;
+  };
+  const int64_t atNoon = waitSteps(platform::kNoonUs);
+  EXPECT_GE(secondsOfClockSteps(atNoon), 1.0f);
+  const int64_t lastSecondUs = (23LL * 3600 + 59 * 60 + 59) * 1000000;
+  for (const int64_t offsetUs : {0, 200000, 500000, 800000, 999999})
+    EXPECT_EQ(waitSteps(lastSecondUs + offsetUs), atNoon) << offsetUs;
+}
 
 TEST_F(IntroTest, MusicPlaysDuringPlaybackOnlyWithEveryFrameTakingAClockStep) {
   writeIntroData(dir, 3);
