@@ -177,6 +177,7 @@ TEST(ConfigSources, AFileThatIsNoRegularFileOrOver1MiBIsRefusedAtOnce) {
       {"/dev/zero", "is a device, not a regular file"},
       {home.path().string(), "is a folder, not a regular file"},
       {atBound.string(), ""},
+      {"/dev/null", ""},  // the usual "no settings"
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

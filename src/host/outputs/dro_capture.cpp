@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/little_endian.h"
+#include "host/outputs/synced_close.h"
 
 namespace host {
 namespace {
@@ -111,7 +112,8 @@ bool DroCapture::finish(int64_t endUs) {
   const auto h = header(pairs_, static_cast<uint32_t>(atMs_));
   if (std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(h.data(), 1, h.size(), file_) != h.size())
     failed_ = true;
-  if (std::fclose(file_) != 0) failed_ = true;
+  // A finished capture is kept: it reaches the disk before it is said to be written.
+  if (!closeSynced(file_)) failed_ = true;
   file_ = nullptr;
   return !failed_;
 }

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "common/little_endian.h"
+#include "host/outputs/synced_close.h"
 
 namespace host {
 namespace {
@@ -68,7 +69,8 @@ bool WavCapture::finish() {
   const auto h = header(static_cast<uint32_t>(dataBytes));
   if (std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(h.data(), 1, h.size(), file_) != h.size())
     failed_ = true;
-  if (std::fclose(file_) != 0) failed_ = true;
+  // A finished capture is kept: it reaches the disk before it is said to be written.
+  if (!closeSynced(file_)) failed_ = true;
   file_ = nullptr;
   return !failed_;
 }

@@ -1,7 +1,9 @@
 // The endings shown on the terminal.
 #include "host/run/end_report.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "common/error_code.h"
 #include "common/shown_text.h"
@@ -83,13 +85,22 @@ int exitStatusOf(const platform::RunEnded& end) {
   }
 }
 
-void reportEnding(const platform::RunEnded& end, const std::string& screenText,
+bool writeStandardOutput(const std::string& text) {
+  if (text.empty()) return true;
+  errno = 0;
+  const bool written =
+      std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 && !std::ferror(stdout);
+  if (!written)
+    writeHostMessage(std::string("standard output could not be written: ") +
+                     (errno ? std::strerror(errno) : "write error"));
+  return written;
+}
+
+bool reportEnding(const platform::RunEnded& end, const std::string& screenText,
                   const std::string& dosFile, const std::filesystem::path& gameDir) {
-  if (!screenText.empty()) {
-    std::fputs(screenText.c_str(), stdout);
-    std::fflush(stdout);
-  }
+  const bool written = writeStandardOutput(screenText);
   if (isFailure(end)) writeHostMessage(failureLine(end, dosFile, gameDir));
+  return written;
 }
 
 }  // namespace host

@@ -31,9 +31,13 @@ bool isFailure(const platform::RunEnded& end);
 // The exit status of an ending: the program's own, 124 at the time limit, 0 at the script's end.
 int exitStatusOf(const platform::RunEnded& end);
 
+// Writes the text to standard output whole; false (and said on standard error) when it
+// could not be: a closed pipe, a full disk.
+bool writeStandardOutput(const std::string& text);
+
 // What the player is shown once the window is closed: the final text screen on standard
-// output, and after a failure one line on standard error.
-void reportEnding(const platform::RunEnded& end, const std::string& screenText,
+// output, and after a failure one line on standard error. False when standard output failed.
+bool reportEnding(const platform::RunEnded& end, const std::string& screenText,
                   const std::string& dosFile, const std::filesystem::path& gameDir);
 
 }  // namespace host

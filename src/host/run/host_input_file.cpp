@@ -58,6 +58,12 @@ std::optional<InputFileProblem> readLines(int fd, const LineReader& onLine) {
   return std::nullopt;
 }
 
+// /dev/null, the usual name for "no settings": read as an empty file, never opened.
+bool isNullDevice(const struct stat& st) {
+  struct stat null {};
+  return S_ISCHR(st.st_mode) && ::stat("/dev/null", &null) == 0 && st.st_rdev == null.st_rdev;
+}
+
 }  // namespace
 
 std::optional<InputFileProblem> readHostInputFile(const std::filesystem::path& path,
@@ -68,6 +74,7 @@ std::optional<InputFileProblem> readHostInputFile(const std::filesystem::path& p
     if (errno == ENOENT) return InputFileProblem{Kind::Missing, "does not exist"};
     return problem(std::string("cannot be read: ") + std::strerror(errno));
   }
+  if (isNullDevice(st)) return std::nullopt;
   if (!S_ISREG(st.st_mode))
     return problem(std::string("is ") + kindOf(st.st_mode) + ", not a regular file");
   if (st.st_size > kHostInputFileBytes) return problem(tooLarge(st.st_size));

@@ -23,7 +23,8 @@ struct InputFileProblem {
 
 // Calls `onLine` with each line, without its line feed; a reason `onLine` returns stops the
 // reading and is returned as it is. A file that is missing, not a regular file, over
-// kHostInputFileBytes or unreadable gives its problem before any line is taken.
+// kHostInputFileBytes or unreadable gives its problem before any line is taken; /dev/null
+// reads as an empty file.
 using LineReader = std::function<std::optional<std::string>(const std::string& line)>;
 std::optional<InputFileProblem> readHostInputFile(const std::filesystem::path& path,
                                                   const LineReader& onLine);

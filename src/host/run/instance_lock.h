@@ -15,7 +15,9 @@ class InstanceLock {
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
-  // Takes the lock; the reason when another blimz holds it or it cannot be taken.
+  // Takes the lock; the reason when another blimz holds it or it cannot be taken. Once it
+  // is held, the replacements of user.cfg that an earlier run left half made (killed while
+  // it wrote one) are removed: nobody else can be writing one now.
   std::optional<std::string> take(const std::filesystem::path& gameDir);
 
  private:

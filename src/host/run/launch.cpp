@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -164,6 +165,8 @@ std::string execLaunch(const LaunchPlan& plan) {
   for (const auto& e : plan.environment) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
   std::fflush(nullptr);
+  // An ignored signal stays ignored across exec: the game gets the default back.
+  std::signal(SIGPIPE, SIG_DFL);
   // The file that was checked, by its absolute path: no PATH search and no shell stands
   // between, and every word reaches the program as it is.
   const std::string file = plan.program.empty() ? plan.arguments.front() : plan.program.string();

@@ -35,17 +35,13 @@ int fail(const std::string& why) {
 }
 
 // --help, --version and --print-config answer at once; true when one did.
-bool answeredAtOnce(const HostOptions& options, const std::vector<OptionSetting>& inForce) {
-  if (options.help) {
-    std::fputs(helpText().c_str(), stdout);
-  } else if (options.version) {
-    std::printf("blimz %s\n", BLIMZ_VERSION);
-  } else if (options.printConfig) {
-    std::fputs(printedConfig(options, inForce).c_str(), stdout);
-  } else {
-    return false;
-  }
-  return true;
+// The answer of --help, --version or --print-config, or nothing when none was asked.
+std::optional<std::string> answerAtOnce(const HostOptions& options,
+                                        const std::vector<OptionSetting>& inForce) {
+  if (options.help) return helpText();
+  if (options.version) return std::string("blimz ") + BLIMZ_VERSION + "\n";
+  if (options.printConfig) return printedConfig(options, inForce);
+  return std::nullopt;
 }
 
 // Every key the program is given goes into the recorded script.
@@ -61,7 +57,8 @@ int runBlimz(const std::vector<std::string>& args, WindowOpener openWindow) {
   HostOptions options;
   std::vector<OptionSetting> inForce;
   if (const auto why = loadHostOptions(args, options, inForce)) return fail(*why);
-  if (answeredAtOnce(options, inForce)) return 0;
+  if (const auto answer = answerAtOnce(options, inForce))
+    return writeStandardOutput(*answer) ? 0 : kIncompleteOutputStatus;
   std::error_code ec;
   if (!std::filesystem::is_directory(options.machine.gameDir, ec))
     return fail("no game directory " + shownText(options.machine.gameDir.string()));
@@ -107,7 +104,8 @@ int runBlimz(const std::vector<std::string>& args, WindowOpener openWindow) {
   if (window) window->detach(m);
   window.reset();
   platform::destroyMachine();
-  reportEnding(end, screenText, dosFile, options.machine.gameDir);
+  // Standard output is the last output: everything else is finished when it fails.
+  complete = reportEnding(end, screenText, dosFile, options.machine.gameDir) && complete;
   if (end.how == platform::Ending::Launch && launcher.plan()) {
     // The window, the audio device and every file are closed: the game takes over this process.
     const std::string why = execLaunch(*launcher.plan());
