@@ -29,9 +29,11 @@ TEST(ShownText, EscapesWhatATerminalWouldObeyAndKeepsTheRest) {
 }
 
 TEST(ShownText, CutsALongEchoAtAWholeCharacter) {
-  EXPECT_EQ(shownText(std::string(kShownTextBytes, 'a')), std::string(kShownTextBytes, 'a'));
-  EXPECT_EQ(shownText(std::string(kShownTextBytes + 1, 'a')),
-            std::string(kShownTextBytes, 'a') + "...");
+  const std::string whole(kShownTextBytes, 'a');
+  std::string cut = whole;
+  cut.append("...");
+  EXPECT_EQ(shownText(whole), whole);
+  EXPECT_EQ(shownText(whole + "a"), cut);
   // The limit counts what is shown: an escape is never split, nor is a character.
   EXPECT_EQ(shownText("ab\x1b", 4), "ab...");
   EXPECT_EQ(shownText("ab\xc3\xa9", 3), "ab...");

@@ -14,12 +14,13 @@ using namespace testing_support;
 
 namespace {
 
-// The intro until a key, the start-up screen, the name entry, then PLAY GAME or the end.
-const char* const kToName =
+// The intro until a key, the start-up screen, the name entry, then the end or PLAY GAME.
+const char* const kNoLaunch =
     "1500 tap Space\n2500 tap Space\n3500 tap Down\n5500 tap Down\n7500 tap Down\n"
-    "9500 tap Space\n10500 type ACE\n11500 tap Enter\n";
-const char* const kLaunch = "13500 tap Space\n16000 end\n";
-const char* const kNoLaunch = "13000 end\n";
+    "9500 tap Space\n10500 type ACE\n11500 tap Enter\n13000 end\n";
+const char* const kLaunch =
+    "1500 tap Space\n2500 tap Space\n3500 tap Down\n5500 tap Down\n7500 tap Down\n"
+    "9500 tap Space\n10500 type ACE\n11500 tap Enter\n13500 tap Space\n16000 end\n";
 
 struct Synced {
   BlimzRun run;
@@ -50,13 +51,13 @@ class Syncs : public ::testing::Test {
 };
 
 TEST_F(Syncs, ATourWithoutALaunchSyncsNothing) {
-  const Synced s = runLogged(demo(), {}, std::string(kToName) + kNoLaunch, work);
+  const Synced s = runLogged(demo(), {}, kNoLaunch, work);
   ASSERT_EQ(s.run.dump["ending"]["how"], "script-end") << s.run.stderrText;
   EXPECT_TRUE(s.paths.empty()) << s.paths.front();
 }
 
 TEST_F(Syncs, ALaunchSyncsOnlyUserCfgsReplacementAndItsFolder) {
-  const Synced s = runLogged(demo(), {}, std::string(kToName) + kLaunch, work);
+  const Synced s = runLogged(demo(), {}, kLaunch, work);
   ASSERT_EQ(s.run.dump["ending"]["how"], "launch") << s.run.stderrText;
   // The replacement while it is still beside user.cfg, then the folder that renamed it.
   ASSERT_EQ(s.paths.size(), 2u);

@@ -17,9 +17,11 @@ struct Ended {
 };
 
 // blimz with `args` after its own, standard output to /dev/full or into a pipe nobody reads.
-Ended runWithBrokenOutput(std::vector<std::string> args, bool pipeClosed, const TempDir& work) {
-  args.insert(args.begin(), BLIMZ_BINARY);
-  Spawn spawn(args);
+Ended runWithBrokenOutput(const std::vector<std::string>& args, bool pipeClosed,
+                          const TempDir& work) {
+  std::vector<std::string> command = {BLIMZ_BINARY};
+  for (const std::string& a : args) command.push_back(a);
+  Spawn spawn(command);
   spawn.stderrFile = work.path() / "stderr.txt";
   int ends[2] = {-1, -1};
   if (pipeClosed) {
