@@ -72,10 +72,12 @@ fuzz: deps-test build-run
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target blimz_fuzz
 	scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(BUILD)/tools/blimztool
 
-# The programs, manual pages, desktop entry, icons and README under PREFIX (DESTDIR stages).
+# The programs, manual pages, desktop entry, icons, demo set and README under PREFIX
+# (DESTDIR stages), each built first.
 PREFIX ?= /usr/local
 install: build-run
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --build $(BUILD) -j $(JOBS) --target blimz_installed
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
 
 # arm64: cross-built with Debian's toolchain against the arm64 packages unpacked into
 # $(ARM64_BUILD)/sysroot, run here under qemu. test-arm64 runs the unit tests there, then the

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder and checks the tree: the programs, the manual
 # pages (rendered by groff without a warning, naming every option), the desktop entry
-# (valid), the icon in the theme's sizes and the README; the installed programs work.
+# (valid), the icon in the theme's sizes, the demo set and the README; the installed programs
+# work, and blimz started as from the desktop plays the demo set.
 # Usage: install_tree.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1 source=$2
@@ -55,6 +56,30 @@ grep -q 'man 6 blimz' <<<"$help" || fail "--help does not point to the manual pa
 [ -x "$stage/demo/MAINGAME.EXE" ] || fail "the demo set has no MAINGAME.EXE"
 cmp -s "$stage/demo/MAINGAME.EXE" "$root/libexec/blimz/maingame_standin" || fail "MAINGAME.EXE is not the stand-in"
 cmp -s "$root/share/doc/blimz/README.md" "$source/README.md" || fail "the README is not the source's"
+
+# The demo data set, complete, with its stand-in; the installed blimz, started with an empty
+# HOME in an empty folder, plays a copy of it to the main menu (the title picture's palette,
+# as a run on a fresh set shows it).
+set_dir=$root/share/blimz/demo
+for f in demo-set.txt user.cfg graphics/blimztit.bin graphics/blimztit.pal sound/instrmnt.dat \
+         data/errs.txt data/keyb.prg data/scroll.txt; do
+  [ -s "$set_dir/$f" ] || fail "the installed demo set has no $f"
+done
+[ -x "$set_dir/MAINGAME.EXE" ] || fail "the installed demo set's MAINGAME.EXE is not a program"
+mkdir -p "$stage/home" "$stage/here"
+printf '500 tap Space\n2500 tap Space\n8000 end\n' >"$stage/menu.txt"
+(cd "$stage/here" && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u DISPLAY HOME="$stage/home" \
+  "$root/bin/blimz" --headless --script "$stage/menu.txt" --dump-state "$stage/desktop.json" \
+  2>"$stage/desktop.err") || fail "the installed blimz in an empty folder: status $? ($(cat "$stage/desktop.err"))"
+grep -q 'demo data set' "$stage/desktop.err" || fail "the desktop start does not say it plays the demo set"
+[ -f "$stage/home/.local/share/blimz/demo/demo-set.txt" ] || fail "the demo set was not copied to ~/.local/share"
+"$root/bin/blimz" --headless --game-dir "$stage/demo" --script "$stage/menu.txt" \
+  --dump-state "$stage/fresh.json" 2>/dev/null || fail "the installed blimz on a fresh demo set failed"
+cmp -s "$stage/desktop.json" "$stage/fresh.json" || fail "the desktop start does not reach the demo set's main menu"
+palette=$(od -An -tu1 -v "$set_dir/graphics/blimztit.pal" | tr -s ' \n' ',' | sed 's/^,//; s/,$//')
+tr -d ' \n' <"$stage/desktop.json" | grep -q '"mode":"Graphics320x200"' || fail "the desktop start shows no menu picture"
+tr -d ' \n[]' <"$stage/desktop.json" | grep -q "\"palette\":$palette" || fail "the desktop start does not show the title palette"
+[ -z "$(ls -A "$stage/here")" ] || fail "the desktop start wrote into the folder it was started in"
 
 [ "$failed" = 0 ] && echo "install tree complete"
 exit "$failed"

@@ -15,6 +15,7 @@ void startProgramInPlace(const std::string& name) {
   const auto program = m.files().findExisting(name);
   if (!program) {
     diagnostic(name + ": " + errorMessage(kFileNotFound));
+    if (m.programStarter()) m.programStarter()->missing(name, m.config());
     raiseError(kFileNotFound);
   }
   if (!m.programStarter()) {

@@ -3,6 +3,7 @@
 // once the run's outputs are written.
 #pragma once
 #include <filesystem>
+#include <string>
 
 namespace platform {
 
@@ -14,6 +15,8 @@ class ProgramStarter {
  public:
   virtual ~ProgramStarter() = default;
   virtual void prepare(const std::filesystem::path& program, const MachineConfig& config) = 0;
+  // Hears that the program file is not there (the start then fails with 53).
+  virtual void missing(const std::string& /*name*/, const MachineConfig& /*config*/) {}
 };
 
 }  // namespace platform

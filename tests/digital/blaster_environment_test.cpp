@@ -78,6 +78,7 @@ TEST(SoundBlasterHostOptions, UnusableSettingsAreRefused) {
 
 TEST(SoundBlasterDump, HoldsTheConfigAndTheSwitch) {
   TempDir game;
+  testing_support::makeBrokenGame(game);
   const BlimzRun run = runBlimz(game.path(), {"--max-seconds", "1"});
   ASSERT_TRUE(run.dump.contains("soundBlasterConfig")) << run.stderrText;
   for (const char* field :

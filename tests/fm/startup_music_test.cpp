@@ -66,6 +66,7 @@ class StartupBank : public ::testing::TestWithParam<BankFailure> {};
 
 TEST_P(StartupBank, FailureEndsThroughTheTrap) {
   TempDir game;
+  testing_support::makeBrokenGame(game);
   if (GetParam().folder) game.write("sound/readme.txt", "");
   if (GetParam().bankBytes >= 0)
     game.write("sound/instrmnt.dat",

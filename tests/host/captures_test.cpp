@@ -146,6 +146,7 @@ TEST_F(Captures, TheWavFileHoldsTheMixedStreamAtTheMixRate) {
 
 TEST(CapturesOfARun, FollowMachineTimeAndRepeatByteForByte) {
   TempDir game;
+  testing_support::makeBrokenGame(game);
   std::vector<std::string> files;
   for (int run = 0; run < 2; ++run) {
     const auto wav = (game.path() / ("run" + std::to_string(run) + ".wav")).string();
@@ -179,6 +180,7 @@ bool soundingRegister(int r) {
 
 TEST(CapturesOfARun, TheDroReplaysTheChipWritesOfThePortTrace) {
   TempDir game;
+  testing_support::makeBrokenGame(game);
   const auto dro = (game.path() / "run.dro").string();
   const auto trace = (game.path() / "ports.txt").string();
   runBlimz(game.path(), {"--capture-opl", dro, "--trace-ports", trace, "--max-seconds", "2"});

@@ -146,6 +146,7 @@ TEST(ConfigSources, AMissingConfigFileNamedOnTheCommandLineIsAnError) {
 
 TEST(ConfigSources, TheOptionsOfAFileTakeEffectInTheRun) {
   TempDir home, game;
+  testing_support::makeBrokenGame(game);
   home.write("blimz/blimz.conf", "sb = off\ntime-of-day = 23:59:50\n");
   const BlimzRun run =
       runBlimz(game.path(), {}, "100 end\n", {{"XDG_CONFIG_HOME", home.path().string()}});

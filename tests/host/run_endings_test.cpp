@@ -65,8 +65,9 @@ TEST(TextScreenLines, DropTrailingBlanksAndBlankRowsAndAreUtf8) {
   EXPECT_EQ(host::textScreenLines(vga), "Some Stupid Error : # 53\n\n\xE2\x96\x88x\n");
 }
 
-TEST(EndingsShown, AnEmptyGameDirectoryShowsTheTrapScreenAndNamesTheFileAndTheCheck) {
+TEST(EndingsShown, AGameOfNoFilesShowsTheTrapScreenAndNamesTheFileAndTheCheck) {
   TempDir game;
+  testing_support::makeBrokenGame(game);
   const BlimzRun run = runBlimz(game.path(), {});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.dump["ending"]["how"], "trap");
@@ -307,7 +308,8 @@ TEST_P(NoSoundDevice, IsOnePlainLineAndNoLibraryNoise) {
   const std::string driver = GetParam();
   if (driver == "alsa" && std::filesystem::exists("/dev/snd"))
     GTEST_SKIP() << "this machine has a sound card, so ALSA may open one";
-  TempDir game;  // empty: the run ends on the error trap at once
+  TempDir game;  // a game of no files: the run ends on the error trap at once
+  testing_support::makeBrokenGame(game);
   const BlimzRun run =
       runBlimzWindowed(game.path(), {"--exit-wait", "0"},
                        {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", driver}});
@@ -356,6 +358,7 @@ TEST(IncompleteOutput, AFullDiskForTheDumpIs74) {
 
 TEST(HostInput, EveryUnusableNumberOrScriptIsStatus2AndNothingRuns) {
   TempDir game, work;
+  testing_support::makeBrokenGame(game);
   const auto folder = work.path() / "a folder";
   std::filesystem::create_directories(folder);
   std::string overflowing;
@@ -390,7 +393,7 @@ TEST(HostInput, EveryUnusableNumberOrScriptIsStatus2AndNothingRuns) {
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_NE(run.stderrText.find(c.reason), std::string::npos) << run.stderrText;
     EXPECT_TRUE(run.dump.is_null());  // nothing ran, so no dump
-    EXPECT_TRUE(folderNames(game.path()).empty());
+    EXPECT_EQ(folderNames(game.path()), std::set<std::string>{"MAINGAME.EXE"});
   }
   for (const char* fine : {"0.001", "1000000000", "2.5"}) {
     const BlimzRun run = runBlimz(game.path(), {"--max-seconds", fine});
@@ -446,6 +449,7 @@ TEST(OneInstance, TheStartedGameDoesNotHoldTheLock) {
 
 TEST(NoDisplay, IsStatus2NamingHeadless) {
   TempDir game;
+  testing_support::makeBrokenGame(game);
   game.write("verify.tmp", "abc");
   // Without --headless, and with no display named.
   const Finished run = runToEnd(Spawn({BLIMZ_BINARY, "--game-dir", game.path().string()}));

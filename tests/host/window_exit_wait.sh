@@ -12,7 +12,10 @@ work=$(mktemp -d)
 . "$(dirname "$0")/../isolate_home.sh" "$work/home"
 xvfb=
 trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+# A game of no files but an empty MAINGAME.EXE: broken, so it fails on the error trap at once
+# (a folder with none of the game's files would be refused before any window opens).
 mkdir "$work/empty"
+: >"$work/empty/MAINGAME.EXE"
 "$tool" mkdemo "$work/demo" >/dev/null
 # Down first: the menu takes its first key only to settle; then Esc to QUIT... and Space.
 printf '%s\n' "4500 press Down" "+150 release Down" "+2000 press Esc" "+150 release Esc" \

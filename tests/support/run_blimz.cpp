@@ -5,17 +5,21 @@
 
 namespace testing_support {
 
+void makeBrokenGame(const TempDir& dir) { dir.write("MAINGAME.EXE", ""); }
+
 namespace {
 
+// An empty gameDir: no --game-dir, the run started in `folder` (empty: the test's own).
 BlimzRun runWith(bool headless, const std::filesystem::path& gameDir,
                  const std::vector<std::string>& extraArgs, const std::string& script,
-                 const std::map<std::string, std::string>& env) {
+                 const std::map<std::string, std::string>& env,
+                 const std::filesystem::path& folder = {}) {
   TempDir work;
   const auto dumpPath = work.path() / "dump.json";
   const auto errPath = work.path() / "stderr.txt";
   const auto outPath = work.path() / "stdout.txt";
-  std::vector<std::string> args = {BLIMZ_BINARY, "--game-dir", gameDir.string(), "--dump-state",
-                                   dumpPath.string()};
+  std::vector<std::string> args = {BLIMZ_BINARY, "--dump-state", dumpPath.string()};
+  if (!gameDir.empty()) args.insert(args.begin() + 1, {"--game-dir", gameDir.string()});
   if (headless) args.insert(args.begin() + 1, "--headless");
   if (!script.empty())
     args.insert(args.end(), {"--script", work.write("script.txt", script).string()});
@@ -25,6 +29,7 @@ BlimzRun runWith(bool headless, const std::filesystem::path& gameDir,
   spawn.env = env;
   spawn.stdoutFile = outPath;
   spawn.stderrFile = errPath;
+  spawn.workingDir = folder;
   BlimzRun run;
   run.exitStatus = Child(spawn).wait();
   run.stderrText = readFile(errPath);
@@ -39,6 +44,11 @@ BlimzRun runWith(bool headless, const std::filesystem::path& gameDir,
 BlimzRun runBlimz(const std::filesystem::path& gameDir, const std::vector<std::string>& extraArgs,
                   const std::string& script, const std::map<std::string, std::string>& env) {
   return runWith(true, gameDir, extraArgs, script, env);
+}
+
+BlimzRun runBlimzIn(const std::filesystem::path& folder, const std::vector<std::string>& extraArgs,
+                    const std::string& script, const std::map<std::string, std::string>& env) {
+  return runWith(true, {}, extraArgs, script, env, folder);
 }
 
 BlimzRun runBlimzWindowed(const std::filesystem::path& gameDir,

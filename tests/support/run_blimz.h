@@ -17,12 +17,23 @@ struct BlimzRun {
   std::string stdoutText;
 };
 
+// Makes an otherwise empty folder a broken game rather than no game at all: it gets one of
+// the game's files (an empty MAINGAME.EXE, which only PLAY GAME reads), so that runs in it
+// show the program's own failures instead of being refused.
+void makeBrokenGame(const TempDir& dir);
+
 // Runs `blimz --headless --game-dir DIR --dump-state ... <extraArgs>`, with the script text
 // (if not empty), isolated from the developer's home (support/spawn.h) and with only the
 // variables given set (an empty value is set empty).
 BlimzRun runBlimz(const std::filesystem::path& gameDir, const std::vector<std::string>& extraArgs,
                   const std::string& script = "",
                   const std::map<std::string, std::string>& env = {});
+
+// A headless run without --game-dir, started in `folder`, as from the desktop: the game is
+// looked for there, else the demo set installed with blimz is played.
+BlimzRun runBlimzIn(const std::filesystem::path& folder, const std::vector<std::string>& extraArgs,
+                    const std::string& script = "",
+                    const std::map<std::string, std::string>& env = {});
 
 // The same run without --headless, so in a window: the environment names the video driver
 // (SDL_VIDEODRIVER=dummy needs no display) and the audio driver.

@@ -2,7 +2,11 @@
 // listed, one a line, and the exit status is 1 when there is any.
 #include "blimztool/check.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "blimztool/verbs.h"
 
@@ -12,19 +16,42 @@ void Findings::problem(const std::string& file, const std::string& text) {
   problems_.push_back(file + ": " + text);
 }
 
-std::optional<Bytes> Findings::read(const std::string& file, const std::string& whenMissing) {
-  auto bytes = readGameFile(gameDir_, file);
-  if (!bytes)
-    problem(file, "missing; " + whenMissing);
-  else
-    ++filesChecked_;
+namespace {
+
+// Why a file that is there cannot be read as the program opens it: it refuses anything but
+// a readable plain file with error 75.
+std::string unreadableText(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (std::filesystem::is_directory(status)) return "a folder where a file belongs";
+  if (!std::filesystem::is_regular_file(status))
+    return "not a plain file (a FIFO, socket, device or broken link); opening it fails with "
+           "error 75";
+  const std::string why = ::access(path.c_str(), R_OK) != 0 ? std::strerror(errno) : "read error";
+  return "unreadable (" + why + "); opening it fails with error 75";
+}
+
+}  // namespace
+
+std::optional<Bytes> Findings::readIfPresent(const std::string& file) {
+  const auto path = findGameFile(gameDir_, file);
+  if (!path) return std::nullopt;
+  std::error_code ec;
+  auto bytes = std::filesystem::is_regular_file(*path, ec) ? readHostFile(*path) : std::nullopt;
+  if (!bytes) {
+    problem(file, unreadableText(*path));
+    return std::nullopt;
+  }
+  ++filesChecked_;
   return bytes;
 }
 
-std::optional<Bytes> Findings::readIfPresent(const std::string& file) {
-  auto bytes = readGameFile(gameDir_, file);
-  if (bytes) ++filesChecked_;
-  return bytes;
+std::optional<Bytes> Findings::read(const std::string& file, const std::string& whenMissing) {
+  if (!findGameFile(gameDir_, file)) {
+    problem(file, "missing; " + whenMissing);
+    return std::nullopt;
+  }
+  return readIfPresent(file);
 }
 
 std::optional<Bytes> checkedPicture(Findings& findings, const std::string& file) {

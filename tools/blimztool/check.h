@@ -18,10 +18,10 @@ class Findings {
 
   // One problem of a file: where in it (a byte, a row, a line) and what was expected.
   void problem(const std::string& file, const std::string& text);
-  // The file's bytes, or nothing after noting that it is missing (and what that does);
-  // every file found counts as checked.
+  // The file's bytes, or nothing after noting that it is missing (and what that does) or
+  // that it cannot be read (error 75); every file read counts as checked.
   std::optional<Bytes> read(const std::string& file, const std::string& whenMissing);
-  // The same for a file whose absence is no problem by itself.
+  // The same for a file whose absence is no problem by itself (one that cannot be read is).
   std::optional<Bytes> readIfPresent(const std::string& file);
 
   const std::vector<std::string>& problems() const { return problems_; }

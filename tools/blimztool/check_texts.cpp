@@ -1,6 +1,8 @@
 // Checks of the data texts and programs: the scroller text, the error texts, the keyboard
 // module image and the game program.
 #include "blimztool/check.h"
+#include "host/run/launch.h"
+#include "platform/machine.h"
 
 namespace blimztool {
 
@@ -103,10 +105,23 @@ void checkKeyboardModule(Findings& findings) {
                                           "remove entry at byte 432");
 }
 
+// MAINGAME.EXE as "PLAY GAME" looks at it: there, readable, and startable on this host (a
+// DOS program needs an emulator on the PATH unless --game-command names one).
 void checkGameProgram(Findings& findings) {
-  if (!findGameFile(findings.gameDir(), kGameProgram))
+  const auto program = findGameFile(findings.gameDir(), kGameProgram);
+  if (!program) {
     findings.problem(kGameProgram,
                      "missing; \"PLAY GAME\" writes user.cfg, then fails with error 53");
+    return;
+  }
+  platform::MachineConfig config;
+  config.gameDir = findings.gameDir();
+  const auto checked = host::checkLaunch(*program, config);
+  if (const auto* refusal = std::get_if<host::LaunchRefusal>(&checked))
+    findings.problem(kGameProgram, refusal->reason +
+                                       "; \"PLAY GAME\" writes user.cfg, then fails with error "
+                                       "75 (" +
+                                       refusal->fix + ")");
 }
 
 }  // namespace

@@ -96,10 +96,34 @@ bool writeStandardOutput(const std::string& text) {
   return written;
 }
 
+std::string launchFailureLine(const platform::RunEnded& end, const LaunchRefusal& refusal) {
+  return "error " + std::to_string(end.errorCode) + " (" + errorMessage(end.errorCode) +
+         ") at PLAY GAME: " + refusal.text();
+}
+
+std::string timeLimitLine(double seconds) {
+  char text[96];
+  std::snprintf(text, sizeof text,
+                "the run ended at its time limit, after %g s of machine time (--max-seconds)",
+                seconds);
+  return text;
+}
+
 bool reportEnding(const platform::RunEnded& end, const std::string& screenText,
-                  const std::string& dosFile, const std::filesystem::path& gameDir) {
+                  const std::string& dosFile, const std::filesystem::path& gameDir,
+                  const std::optional<LaunchRefusal>& refusal, std::string& refusedLine) {
   const bool written = writeStandardOutput(screenText);
-  if (isFailure(end)) writeHostMessage(failureLine(end, dosFile, gameDir));
+  refusedLine.clear();
+  if (!isFailure(end)) return written;
+  // The refusal is the failure only when the trap reports its code: the start raised it.
+  const bool refusedStart =
+      refusal && (end.errorCode == kFileNotFound || end.errorCode == kPathFileAccessError);
+  if (!refusedStart) {
+    writeHostMessage(failureLine(end, dosFile, gameDir));
+    return written;
+  }
+  refusedLine = launchFailureLine(end, *refusal);
+  writeHostMessage(refusedLine);
   return written;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "host/run/launch.h"
 #include "platform/ending.h"
 #include "platform/vga.h"
 
@@ -35,9 +36,19 @@ int exitStatusOf(const platform::RunEnded& end);
 // could not be: a closed pipe, a full disk.
 bool writeStandardOutput(const std::string& text);
 
+// After a refused start of the game: the code, its message, the program file, why it cannot
+// be started and what to do about it.
+std::string launchFailureLine(const platform::RunEnded& end, const LaunchRefusal& refusal);
+
+// A run ended by --max-seconds: how much machine time it had.
+std::string timeLimitLine(double seconds);
+
 // What the player is shown once the window is closed: the final text screen on standard
-// output, and after a failure one line on standard error. False when standard output failed.
+// output, and after a failure one line on standard error, which for a refused start of the
+// game (`refusal`) names the program file and why; that line also goes to `refusedLine`
+// (a window shows it in a message box too). False when standard output failed.
 bool reportEnding(const platform::RunEnded& end, const std::string& screenText,
-                  const std::string& dosFile, const std::filesystem::path& gameDir);
+                  const std::string& dosFile, const std::filesystem::path& gameDir,
+                  const std::optional<LaunchRefusal>& refusal, std::string& refusedLine);
 
 }  // namespace host

@@ -46,6 +46,8 @@ struct HostOptions {
   bool help = false;
   bool version = false;
   std::vector<std::string> programArguments;
+  // Not an option: the runner plays the installed demo set (the window's title says so).
+  bool demoData = false;
 
   platform::Pacing effectivePacing() const {
     return pacing.value_or(headless ? platform::Pacing::Fast : platform::Pacing::Realtime);

@@ -70,18 +70,13 @@ std::string filledIn(const std::string& word, const std::string& program,
   return out;
 }
 
-[[noreturn]] void cannotStart(const std::string& why) {
-  diagnostic(why);
-  raiseError(kPathFileAccessError);
-}
-
 // The game command's words with the placeholders filled in; the program file is added as
 // the last word when no word names it. Each filled-in text stays inside its own word.
-std::vector<std::string> commandArguments(const std::string& command,
-                                          const std::filesystem::path& program,
-                                          const std::filesystem::path& directory) {
+std::optional<std::vector<std::string>> commandArguments(const std::string& command,
+                                                         const std::filesystem::path& program,
+                                                         const std::filesystem::path& directory) {
   const auto words = splitCommandWords(command);
-  if (!words) cannotStart("unusable --game-command: " + command);
+  if (!words || words->empty()) return std::nullopt;
   std::vector<std::string> arguments;
   bool namesProgram = false;
   for (const std::string& word : *words) {
@@ -91,6 +86,11 @@ std::vector<std::string> commandArguments(const std::string& command,
   if (!namesProgram) arguments.push_back(program.string());
   return arguments;
 }
+
+// The fix offered for a DOS program: the usual emulator, or the command that names one.
+const char* const kDosFix =
+    "install dosbox (on Debian: apt install dosbox), or name a DOS emulator with "
+    "--game-command 'dosbox -exit {exe}' ({dir} stands for the game directory)";
 
 }  // namespace
 
@@ -115,12 +115,15 @@ std::optional<std::filesystem::path> findCommand(const std::string& word) {
   }
 }
 
-LaunchPlan planLaunch(const std::filesystem::path& programFile,
-                      const platform::MachineConfig& config) {
+std::variant<LaunchPlan, LaunchRefusal> checkLaunch(const std::filesystem::path& programFile,
+                                                    const platform::MachineConfig& config) {
   LaunchPlan plan;
   // The started program runs in the game directory, so every name it is given is absolute.
   plan.directory = std::filesystem::absolute(config.gameDir);
   const std::filesystem::path program = std::filesystem::absolute(programFile);
+  const auto refused = [&](const std::string& reason, const std::string& fix) {
+    return LaunchRefusal{program, reason, fix};
+  };
   for (const auto& [name, value] : config.environment) {
     std::string entry = name;
     entry += '=';
@@ -128,31 +131,75 @@ LaunchPlan planLaunch(const std::filesystem::path& programFile,
   }
 
   const auto head = firstBytes(program);
-  if (!head) cannotStart(program.string() + " cannot be read");
+  if (!head)
+    return refused("cannot be read", "let its owner read it: chmod +r " + program.string());
   const auto startsWith = [&](const char* signature) { return head->rfind(signature, 0) == 0; };
   if (startsWith(kDosSignature)) {
     if (!config.gameCommand.empty()) {
-      plan.arguments = commandArguments(config.gameCommand, program, plan.directory);
+      const auto arguments = commandArguments(config.gameCommand, program, plan.directory);
+      if (!arguments)
+        return refused("is a DOS program, and the --game-command '" + config.gameCommand +
+                           "' names no program",
+                       std::string("quote it as a shell would, for example ") +
+                           "--game-command 'dosbox -exit {exe}'");
+      plan.arguments = *arguments;
     } else if (findCommand(kDosEmulator)) {
       plan.arguments = {kDosEmulator, kDosEmulatorExit, program.string()};
     } else {
-      cannotStart(program.string() +
-                  " is a DOS program: start it through a DOS emulator with --game-command CMD "
-                  "(for example --game-command 'dosbox -exit {exe}'; {dir} stands for the game "
-                  "directory)");
+      return refused("is a DOS program, and no DOS emulator (dosbox) is on the PATH", kDosFix);
     }
     const auto emulator = findCommand(plan.arguments.front());
-    if (!emulator) cannotStart("cannot run " + plan.arguments.front());
+    if (!emulator)
+      return refused("is a DOS program, and its --game-command's program " +
+                         plan.arguments.front() + " is not an executable file on the PATH",
+                     "install it, or give its whole path in --game-command");
     plan.program = *emulator;
   } else if (startsWith(kScriptSignature) || startsWith(kNativeSignature)) {
-    if (!isExecutableFile(program)) cannotStart(program.string() + " is not an executable program");
+    if (!isExecutableFile(program))
+      return refused(std::string("is a ") + (startsWith(kScriptSignature) ? "script" : "program") +
+                         " but not marked executable",
+                     "mark it executable: chmod +x " + program.string());
     plan.arguments = {program.string()};
     plan.program = program;
   } else {
-    cannotStart(program.string() +
-                " is neither a DOS program, a native program nor a script: it is not started");
+    return refused(
+        "is neither a DOS program (\"MZ\"), a native program nor a \"#!\" script: it is not "
+        "started",
+        "put the game's own MAINGAME.EXE in its place (blimztool check " + plan.directory.string() +
+            " looks at it)");
   }
   return plan;
+}
+
+LaunchPlan planLaunch(const std::filesystem::path& program, const platform::MachineConfig& config) {
+  auto checked = checkLaunch(program, config);
+  if (const auto* refusal = std::get_if<LaunchRefusal>(&checked)) {
+    diagnostic(refusal->text());
+    raiseError(kPathFileAccessError);
+  }
+  return std::get<LaunchPlan>(std::move(checked));
+}
+
+LaunchRefusal missingProgram(const std::filesystem::path& gameDir, const std::string& name) {
+  const auto dir = std::filesystem::absolute(gameDir);
+  return LaunchRefusal{dir / name, "is missing",
+                       "copy the game's " + name + " into " + dir.string() + " (blimztool check " +
+                           dir.string() + " lists what else is missing)"};
+}
+
+void Launcher::prepare(const std::filesystem::path& program,
+                       const platform::MachineConfig& config) {
+  auto checked = checkLaunch(program, config);
+  if (auto* refusal = std::get_if<LaunchRefusal>(&checked)) {
+    refusal_ = *refusal;
+    diagnostic(refusal->text());
+    raiseError(kPathFileAccessError);
+  }
+  plan_ = std::get<LaunchPlan>(std::move(checked));
+}
+
+void Launcher::missing(const std::string& name, const platform::MachineConfig& config) {
+  refusal_ = missingProgram(config.gameDir, name);
 }
 
 std::string execLaunch(const LaunchPlan& plan) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "host/run/command_words.h"
@@ -25,27 +26,41 @@ struct LaunchPlan {
 // the first executable of that name on PATH (relative entries from the current directory).
 std::optional<std::filesystem::path> findCommand(const std::string& word);
 
+// Why a program file cannot be started, for the player: the file, what is wrong and what to do.
+struct LaunchRefusal {
+  std::filesystem::path program;
+  std::string reason;  // "is a DOS program, and no DOS emulator is on the PATH"
+  std::string fix;     // "install dosbox, or ..."
+  std::string text() const { return program.string() + " " + reason + "; " + fix; }
+};
+
 // How the program file `program` (an existing file of the game directory) is started:
 // a native program or "#!" script directly, a DOS program (it begins with "MZ") through the
-// configured game command or else `dosbox -exit` on PATH. Raises 75 when it cannot be
-// started, also for a file that is none of these.
+// configured game command or else `dosbox -exit` on PATH; or why it cannot be, also for a
+// file that is none of these.
+std::variant<LaunchPlan, LaunchRefusal> checkLaunch(const std::filesystem::path& program,
+                                                    const platform::MachineConfig& config);
+// The same, raising 75 when it cannot be started.
 LaunchPlan planLaunch(const std::filesystem::path& program, const platform::MachineConfig& config);
+// The refusal for a game directory without the program file.
+LaunchRefusal missingProgram(const std::filesystem::path& gameDir, const std::string& name);
 
 // Replaces the process by the planned program. Returns only when that fails, with the reason.
 std::string execLaunch(const LaunchPlan& plan);
 
 // The host's program starter: plans the start when the program asks for it and keeps the
-// plan until the run's outputs are written.
+// plan until the run's outputs are written, or keeps why the start was refused.
 class Launcher : public platform::ProgramStarter {
  public:
   void prepare(const std::filesystem::path& program,
-               const platform::MachineConfig& config) override {
-    plan_ = planLaunch(program, config);
-  }
+               const platform::MachineConfig& config) override;
+  void missing(const std::string& name, const platform::MachineConfig& config) override;
   const std::optional<LaunchPlan>& plan() const { return plan_; }
+  const std::optional<LaunchRefusal>& refusal() const { return refusal_; }
 
  private:
   std::optional<LaunchPlan> plan_;
+  std::optional<LaunchRefusal> refusal_;
 };
 
 }  // namespace host

@@ -48,9 +48,12 @@ platform::MachineConfig machineConfigOf(const HostOptions& options, bool renders
   return config;
 }
 
+double maxSecondsOf(const HostOptions& options) {
+  return options.maxSeconds.value_or(options.headless ? kHeadlessDefaultMaxSeconds : 0);
+}
+
 void scheduleTimeLimit(const HostOptions& options) {
-  const double maxSeconds =
-      options.maxSeconds.value_or(options.headless ? kHeadlessDefaultMaxSeconds : 0);
+  const double maxSeconds = maxSecondsOf(options);
   if (maxSeconds <= 0) return;
   platform::machine().clock().schedule(static_cast<int64_t>(maxSeconds * 1e6), [] {
     throw platform::RunEnded{platform::Ending::TimeLimit, kTimeLimitStatus, 0, {}};

@@ -13,6 +13,9 @@ namespace host {
 platform::MachineConfig machineConfigOf(const HostOptions& options, bool rendersSound,
                                         const StopSignals& stop);
 
+// The run's machine-time limit in seconds: --max-seconds, by default 600 when headless; 0: none.
+double maxSecondsOf(const HostOptions& options);
+
 // Ends the run at --max-seconds of machine time (by default after 600 s when headless).
 void scheduleTimeLimit(const HostOptions& options);
 

@@ -1,6 +1,12 @@
 // The run's outputs, owned in one place so that every ending finishes all of them.
 #include "host/run/run_outputs.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 #include "host/outputs/display_picture.h"
 #include "host/outputs/messages.h"
 #include "host/outputs/screenshot.h"
@@ -15,6 +21,35 @@ bool takeScreenshot(const std::string& path) {
   return writePng(path, picture);
 }
 
+namespace {
+
+// Why a file cannot be made at that path, looked at before the run so that an output
+// written only at its end is not lost to a missing folder; nothing when it can.
+std::optional<std::string> folderProblem(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  const std::filesystem::path shown = folder.empty() ? "." : folder;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return "cannot write " + path + ": it is a folder";
+  if (!std::filesystem::exists(shown, ec))
+    return "cannot write " + path + ": the folder " + shown.string() + " does not exist";
+  if (!std::filesystem::is_directory(shown, ec))
+    return "cannot write " + path + ": " + shown.string() + " is not a folder";
+  if (::access(shown.c_str(), W_OK | X_OK) != 0)
+    return "cannot write " + path + ": " + shown.string() + ": " + std::strerror(errno);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> RunOutputs::checkFolders(const HostOptions& options) {
+  for (const std::string* path :
+       {&options.tracePortsFile, &options.captureAudioFile, &options.captureOplFile,
+        &options.dumpStateFile, &options.screenshotFile, &options.recordScriptFile})
+    if (!path->empty())
+      if (auto why = folderProblem(*path)) return why;
+  return std::nullopt;
+}
+
 RunOutputs::~RunOutputs() {
   if (trace_) std::fclose(trace_);
 }
@@ -23,6 +58,7 @@ std::optional<std::string> RunOutputs::open(const HostOptions& options) {
   tracePath_ = options.tracePortsFile;
   dumpPath_ = options.dumpStateFile;
   screenshotPath_ = options.screenshotFile;
+  if (auto why = checkFolders(options)) return why;
   if (!tracePath_.empty()) {
     trace_ = std::fopen(tracePath_.c_str(), "w");
     if (!trace_) return "cannot write " + tracePath_;

@@ -23,6 +23,9 @@ class RunOutputs {
   RunOutputs(const RunOutputs&) = delete;
   RunOutputs& operator=(const RunOutputs&) = delete;
 
+  // Whether every output asked for can be made where it is to go (its folder is there and
+  // writable), before anything is written; the reason when one cannot be.
+  static std::optional<std::string> checkFolders(const HostOptions& options);
   // Creates the files that are written while the run goes; the reason when one cannot be.
   std::optional<std::string> open(const HostOptions& options);
   bool capturesAudio() const { return audio_ != nullptr; }

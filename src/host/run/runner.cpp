@@ -2,6 +2,7 @@
 // runs the program and reports how it ended.
 #include "host/run/runner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -11,6 +12,7 @@
 #include "host/outputs/messages.h"
 #include "host/run/config_files.h"
 #include "host/run/end_report.h"
+#include "host/run/game_location.h"
 #include "host/run/help_text.h"
 #include "host/run/host_options.h"
 #include "host/run/instance_lock.h"
@@ -28,10 +30,26 @@ namespace {
 constexpr int kBadOptionsStatus = 2;
 constexpr int kCannotLaunchStatus = 126;
 constexpr int kIncompleteOutputStatus = 74;
+const char* const kMessageBoxTitle = "Blimz Tobbles";
 
 int fail(const std::string& why) {
   writeHostMessage(why);
   return kBadOptionsStatus;
+}
+
+// A reason the player must see: also in a message box when the run would have had a window,
+// since standard error goes nowhere from the desktop.
+int failInPlainSight(const HostOptions& options, MessageShower showMessage,
+                     const std::string& why) {
+  writeHostMessage(why);
+  if (!options.headless && showMessage) showMessage(kMessageBoxTitle, why);
+  return kBadOptionsStatus;
+}
+
+bool gameDirNamed(const std::vector<OptionSetting>& inForce) {
+  return std::any_of(inForce.begin(), inForce.end(), [](const OptionSetting& s) {
+    return s.name == "game-dir" && s.value.has_value();
+  });
 }
 
 // --help, --version and --print-config answer at once; true when one did.
@@ -53,21 +71,23 @@ void recordKeys(KeyInput& keys, ScriptRecorder& recorder) {
 
 }  // namespace
 
-int runBlimz(const std::vector<std::string>& args, WindowOpener openWindow) {
+int runBlimz(const std::vector<std::string>& args, WindowOpener openWindow,
+             MessageShower showMessage) {
   HostOptions options;
   std::vector<OptionSetting> inForce;
   if (const auto why = loadHostOptions(args, options, inForce)) return fail(*why);
   if (const auto answer = answerAtOnce(options, inForce))
     return writeStandardOutput(*answer) ? 0 : kIncompleteOutputStatus;
-  std::error_code ec;
-  if (!std::filesystem::is_directory(options.machine.gameDir, ec))
-    return fail("no game directory " + shownText(options.machine.gameDir.string()));
+  // Unusable options first: they are said the same wherever the game is.
+  std::vector<ScriptEvent> script;
+  if (const auto why = readScript(options.scriptFile, script)) return fail(*why);
+  if (const auto why = RunOutputs::checkFolders(options)) return fail(*why);
+  if (const auto why = locateGame(options, gameDirNamed(inForce)))
+    return failInPlainSight(options, showMessage, *why);
   InstanceLock lock;
   if (const auto why = lock.take(options.machine.gameDir)) return fail(*why);
   // Before the window and audio libraries start, so that they leave these signals to us.
   const StopSignals stop = catchStopSignals();
-  std::vector<ScriptEvent> script;
-  if (const auto why = readScript(options.scriptFile, script)) return fail(*why);
   RunOutputs outputs;
   if (const auto why = outputs.open(options)) return fail(*why);
   const platform::MachineConfig config =
@@ -100,12 +120,19 @@ int runBlimz(const std::vector<std::string>& args, WindowOpener openWindow) {
   complete = outputs.finish(m, end) && complete;
   const std::string screenText = endsOnTextScreen(end, m.vga()) ? textScreenLines(m.vga()) : "";
   const std::string dosFile = m.files().lastFileName();
+  const bool windowed = window != nullptr;
   if (window && isFailure(end)) window->holdFinalScreen(options.exitWaitSeconds, stop.signal);
   if (window) window->detach(m);
   window.reset();
   platform::destroyMachine();
   // Standard output is the last output: everything else is finished when it fails.
-  complete = reportEnding(end, screenText, dosFile, options.machine.gameDir) && complete;
+  std::string refused;
+  complete = reportEnding(end, screenText, dosFile, options.machine.gameDir, launcher.refusal(),
+                          refused) &&
+             complete;
+  if (windowed && !refused.empty() && showMessage) showMessage(kMessageBoxTitle, refused);
+  if (end.how == platform::Ending::TimeLimit)
+    writeHostMessage(timeLimitLine(maxSecondsOf(options)));
   if (end.how == platform::Ending::Launch && launcher.plan()) {
     // The window, the audio device and every file are closed: the game takes over this process.
     const std::string why = execLaunch(*launcher.plan());
@@ -113,8 +140,10 @@ int runBlimz(const std::vector<std::string>& args, WindowOpener openWindow) {
     return kCannotLaunchStatus;
   }
   const int status = exitStatusOf(end);
-  // Status 74 tells a caller that an output it asked for is incomplete (said above).
-  return status == 0 && !complete ? kIncompleteOutputStatus : status;
+  // Status 74 tells a caller that an output it asked for is incomplete (said above), also
+  // when the time limit ended the run: a lost output matters more than the limit.
+  const bool overridable = status == 0 || status == kTimeLimitStatus;
+  return overridable && !complete ? kIncompleteOutputStatus : status;
 }
 
 }  // namespace host

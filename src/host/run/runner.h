@@ -32,7 +32,12 @@ using WindowOpener = std::optional<std::string> (*)(const HostOptions& options,
                                                     platform::Machine& m, KeyInput& keys,
                                                     std::unique_ptr<RunWindow>& window);
 
-// `openWindow` null: no window in this build.
-int runBlimz(const std::vector<std::string>& args, WindowOpener openWindow);
+// Shows a message in a box that a player started from the desktop sees (standard error goes
+// nowhere there) and waits until it is dismissed: the title, the text.
+using MessageShower = void (*)(const std::string& title, const std::string& text);
+
+// `openWindow` null: no window in this build; `showMessage` null: no message boxes.
+int runBlimz(const std::vector<std::string>& args, WindowOpener openWindow,
+             MessageShower showMessage = nullptr);
 
 }  // namespace host

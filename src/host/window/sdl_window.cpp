@@ -29,6 +29,14 @@ constexpr auto kRefreshPeriod =
     std::chrono::nanoseconds(platform::kRefreshNumeratorUs * 1000 / platform::kRefreshDenominator);
 constexpr const char* kTitle = "Blimz Tobbles";
 constexpr const char* kPausedTitle = "Blimz Tobbles (paused)";
+constexpr const char* kDemoTitle = "Blimz Tobbles (demo data)";
+constexpr const char* kDemoPausedTitle = "Blimz Tobbles (demo data, paused)";
+
+// The title says when the installed demo set is played, and when the run is paused.
+const char* titleOf(bool demoData, bool paused) {
+  if (demoData) return paused ? kDemoPausedTitle : kDemoTitle;
+  return paused ? kPausedTitle : kTitle;
+}
 
 int64_t hostNs(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
@@ -74,7 +82,8 @@ std::string SdlWindow::open() {
   const int scale = options_.scale > 0 ? options_.scale : kDefaultScale;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
+  window_ = SDL_CreateWindow(titleOf(options_.demoData, false), SDL_WINDOWPOS_CENTERED,
+                             SDL_WINDOWPOS_CENTERED, 320 * scale,
                              (options_.aspect ? 240 : 200) * scale, flags);
   if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
   if (auto displayWait = std::make_unique<DisplayWait>(); displayWait->open(window_))
@@ -163,7 +172,7 @@ void SdlWindow::togglePause() {
   paused_ = !paused_;
   input_.post({HostInput::Kind::Pause, nullptr, paused_, std::chrono::steady_clock::now()});
   if (audio_) audio_->setPaused(paused_);
-  SDL_SetWindowTitle(window_, paused_ ? kPausedTitle : kTitle);
+  SDL_SetWindowTitle(window_, titleOf(options_.demoData, paused_));
 }
 
 void SdlWindow::handleKey(const SDL_KeyboardEvent& key) {
