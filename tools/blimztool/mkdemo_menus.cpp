@@ -5,11 +5,14 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "blimztool/mkdemo.h"
 #include "blimztool/option_names.h"
 #include "blimztool/text_renderer.h"
+#include "platform/video.h"
 
 namespace blimztool {
 
@@ -90,6 +93,47 @@ Canvas cursorPicture() {
   return cursor;
 }
 
+// The VGA's own 8x8 character shapes, spaced by their ink: at 320x200 a line only 6 to 7
+// pixels high reads only in a pixel font, where a smoothed one blurs "/" and ":" into dots.
+constexpr int kPixelFontRows = 8, kPixelGap = 1, kPixelBlankAdvance = 4;
+
+// The columns of a ROM character that hold ink (bit 7 is the left column): first, last.
+std::pair<int, int> inkColumns(uint8_t character) {
+  int first = 8, last = -1;
+  for (int row = 0; row < kPixelFontRows; ++row)
+    for (int column = 0; column < 8; ++column)
+      if (platform::kRomFont8x8[character][row] & (0x80 >> column)) {
+        first = std::min(first, column);
+        last = std::max(last, column);
+      }
+  return {first, last};
+}
+
+int pixelTextWidth(const std::string& text) {
+  int width = 0;
+  for (const char ch : text) {
+    const auto [first, last] = inkColumns(static_cast<uint8_t>(ch));
+    width += last < first ? kPixelBlankAdvance : last - first + 1 + kPixelGap;
+  }
+  return width - kPixelGap;
+}
+
+void drawPixelText(Canvas& c, int x, int top, const std::string& text, uint8_t colour) {
+  for (const char ch : text) {
+    const auto character = static_cast<uint8_t>(ch);
+    const auto [first, last] = inkColumns(character);
+    if (last < first) {
+      x += kPixelBlankAdvance;
+      continue;
+    }
+    for (int row = 0; row < kPixelFontRows; ++row)
+      for (int column = first; column <= last; ++column)
+        if (platform::kRomFont8x8[character][row] & (0x80 >> column))
+          c.set(x + column - first, top + row, colour);
+    x += last - first + 1 + kPixelGap;
+  }
+}
+
 Canvas optionsScreen() {
   Canvas c(kScreenWidth, kScreenHeight, kBackground);
   drawLabel(c, kLabelLeft, 17, 13, "GAME OPTIONS", kTitleRamp);
@@ -106,8 +150,11 @@ Canvas optionsScreen() {
     drawTrack(c, row, row == 0);
   }
   drawLabel(c, kLabelLeft, sliderTop(5) + 1, 9, "IN FLIGHT", {kLightCyan, kLightCyan, kBlue});
-  drawLabel(c, kLabelLeft, sliderTop(15) + 1, 6, "UP/DOWN: CHOOSE   LEFT/RIGHT: SET   ESC: BACK",
-            {kLightGrey, kDarkGrey});
+  // The help line, on the free row above the last slider, clear of the cursor's column.
+  const std::string help = "UP/DOWN: PICK  LEFT/RIGHT: SET  ESC: BACK";
+  if (kLabelLeft + pixelTextWidth(help) >= kCursorLeft)
+    throw std::logic_error("the options screen's help line runs into the cursor's column");
+  drawPixelText(c, kLabelLeft, sliderTop(15) - 4, help, kLightGrey);
   c.blit(cursorPicture(), kCursorLeft, kCursorTop);
   return c;
 }
