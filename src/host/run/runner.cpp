@@ -30,7 +30,8 @@ namespace {
 constexpr int kBadOptionsStatus = 2;
 constexpr int kCannotLaunchStatus = 126;
 constexpr int kIncompleteOutputStatus = 74;
-const char* const kMessageBoxTitle = "Blimz Tobbles";
+const char* const kNoGameTitle = "Blimz Tobbles: no game to play";
+const char* const kRefusedStartTitle = "Blimz Tobbles: the game cannot start";
 
 int fail(const std::string& why) {
   writeHostMessage(why);
@@ -42,7 +43,7 @@ int fail(const std::string& why) {
 int failInPlainSight(const HostOptions& options, MessageShower showMessage,
                      const std::string& why) {
   writeHostMessage(why);
-  if (!options.headless && showMessage) showMessage(kMessageBoxTitle, why);
+  if (!options.headless && showMessage) showMessage(kNoGameTitle, why);
   return kBadOptionsStatus;
 }
 
@@ -130,7 +131,7 @@ int runBlimz(const std::vector<std::string>& args, WindowOpener openWindow,
   complete = reportEnding(end, screenText, dosFile, options.machine.gameDir, launcher.refusal(),
                           refused) &&
              complete;
-  if (windowed && !refused.empty() && showMessage) showMessage(kMessageBoxTitle, refused);
+  if (windowed && !refused.empty() && showMessage) showMessage(kRefusedStartTitle, refused);
   if (end.how == platform::Ending::TimeLimit)
     writeHostMessage(timeLimitLine(maxSecondsOf(options)));
   if (end.how == platform::Ending::Launch && launcher.plan()) {
