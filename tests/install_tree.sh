@@ -73,6 +73,8 @@ printf '500 tap Space\n2500 tap Space\n8000 end\n' >"$stage/menu.txt"
   2>"$stage/desktop.err") || fail "the installed blimz in an empty folder: status $? ($(cat "$stage/desktop.err"))"
 grep -q 'demo data set' "$stage/desktop.err" || fail "the desktop start does not say it plays the demo set"
 [ -f "$stage/home/.local/share/blimz/demo/demo-set.txt" ] || fail "the demo set was not copied to ~/.local/share"
+copied=$stage/home/.local/share/blimz/demo/MAINGAME.EXE
+[ -f "$copied" ] && [ ! -L "$copied" ] && [ -x "$copied" ] || fail "the copy's MAINGAME.EXE is not the program itself"
 "$root/bin/blimz" --headless --game-dir "$stage/demo" --script "$stage/menu.txt" \
   --dump-state "$stage/fresh.json" 2>/dev/null || fail "the installed blimz on a fresh demo set failed"
 cmp -s "$stage/desktop.json" "$stage/fresh.json" || fail "the desktop start does not reach the demo set's main menu"
