@@ -3,15 +3,21 @@
 # pages (rendered by groff without a warning, naming every option), the desktop entry
 # (valid), the icon in the theme's sizes, the demo set and the README; the installed programs
 # work, and blimz started as from the desktop plays the demo set.
-# Usage: install_tree.sh BUILD_DIR SOURCE_DIR
+# Usage: install_tree.sh BUILD_DIR SOURCE_DIR [STAGED]
+#   STAGED: a tree already installed with DESTDIR=STAGED and the prefix /usr (by make
+#   install), checked instead of a fresh install of BUILD_DIR.
 set -euo pipefail
-build=$1 source=$2
+build=$1 source=$2 staged=${3:-}
 for p in groff desktop-file-validate; do command -v "$p" >/dev/null || { echo "no $p"; exit 77; }; done
 stage=$(mktemp -d)
 . "$(dirname "$0")/isolate_home.sh" "$stage/home"
 trap 'rm -rf "$stage"' EXIT
-DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
-root=$stage/usr
+if [ -n "$staged" ]; then
+  root=$(cd "$staged" && pwd)/usr
+else
+  DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
+  root=$stage/usr
+fi
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 

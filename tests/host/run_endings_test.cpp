@@ -104,6 +104,10 @@ TEST(EndingsShown, ATimeLimitShowsNoScreen) {
   const BlimzRun run = runBlimz(game.path(), {"--max-seconds", "0.5"});
   EXPECT_EQ(run.exitStatus, 124);
   EXPECT_EQ(run.stdoutText, "");
+  // One line says why the run stopped.
+  EXPECT_EQ(run.stderrText,
+            "blimz: the run ended at its time limit, after 0.5 s of machine time "
+            "(--max-seconds)\n");
 }
 
 struct SignalCase {
@@ -343,6 +347,16 @@ TEST(IncompleteOutput, AnOutputThatCannotBeWrittenIs74WithAReason) {
   }
 }
 
+TEST(IncompleteOutput, AnOutputLostAtTheTimeLimitIs74Not124) {
+  TempDir game;
+  writeFrontEndGame(game, "AB Z\r\n");
+  game.write("verify.tmp", "abc");
+  const BlimzRun run = runBlimz(game.path(), {"--screenshot", "/dev/full", "--max-seconds", "1"});
+  EXPECT_EQ(run.exitStatus, 74) << run.stderrText;
+  EXPECT_NE(run.stderrText.find("/dev/full"), std::string::npos) << run.stderrText;
+  EXPECT_NE(run.stderrText.find("time limit"), std::string::npos) << run.stderrText;
+}
+
 TEST(IncompleteOutput, AFullDiskForTheDumpIs74) {
   TempDir game, work;
   SmallDisk disk(work.path() / "disk", 64 * 1024);
@@ -386,6 +400,13 @@ TEST(HostInput, EveryUnusableNumberOrScriptIsStatus2AndNothingRuns) {
       {{"--script", fifo.string()}, "is a FIFO, not a regular file"},
       {{"--script", sparse.string()}, "is over 1 MiB (3221225472 bytes)"},
       {{"--script", "/dev/zero"}, "is a device, not a regular file"},
+      // Outputs are looked at before the run, also those written only at its end.
+      {{"--screenshot", (work.path() / "no/such/end.png").string()}, "does not exist"},
+      {{"--dump-state", (work.path() / "no/such/end.json").string()}, "does not exist"},
+      {{"--trace-ports", (work.path() / "no/such/ports.txt").string()}, "does not exist"},
+      {{"--capture-audio", (work.path() / "no/such/run.wav").string()}, "does not exist"},
+      {{"--capture-opl", (work.path() / "no/such/run.dro").string()}, "does not exist"},
+      {{"--screenshot", folder.string()}, "it is a folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.at(1));
@@ -463,6 +484,7 @@ TEST(NoDisplay, IsStatus2NamingHeadless) {
 // that shows nothing, and the run would go on unseen for ever.
 TEST(NoDisplay, AStaleDisplayIsStatus2Too) {
   TempDir game, runtime;
+  testing_support::makeBrokenGame(game);
   game.write("verify.tmp", "abc");
   int number = 150;
   while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;

@@ -40,8 +40,9 @@ TEST(StandardOutput, AFinalScreenThatCannotBeWrittenIs74WithTheDumpWritten) {
   for (const bool pipeClosed : {true, false}) {
     SCOPED_TRACE(pipeClosed ? "closed pipe" : "/dev/full");
     TempDir game, work;
+    testing_support::makeBrokenGame(game);
     const auto dump = work.path() / "dump.json";
-    // No data at all: the trap's text screen is the final screen.
+    // No data but an empty MAINGAME.EXE: the trap's text screen is the final screen.
     const Ended e = runWithBrokenOutput(
         {"--headless", "--game-dir", game.path().string(), "--dump-state", dump.string()},
         pipeClosed, work);

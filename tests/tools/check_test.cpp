@@ -1,6 +1,7 @@
 // blimztool check: each broken copy of the demo set is reported with exactly its problem,
 // in words that name the file and what was expected.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -172,6 +173,46 @@ TEST(Check, NamesTheOneProblemOfEachBrokenCopy) {
     for (const std::string& fragment : broken.expected)
       EXPECT_NE(firstLine.find(fragment), std::string::npos)
           << "missing \"" << fragment << "\" in: " << run.output;
+    EXPECT_NE(run.output.find("\n1 problem in "), std::string::npos) << run.output;
+  }
+}
+
+// Files that are there but cannot be used as the program uses them are told from missing
+// ones, with the error the program gives.
+const std::vector<Broken>& unusableFiles() {
+  static const std::vector<Broken> cases{
+      // There but not readable as the program opens it: 75, not "missing" (53). A FIFO is
+      // unreadable even to root, which reads a file of mode 000.
+      {"user.cfg that cannot be read",
+       [](const fs::path& d) {
+         fs::remove(d / "user.cfg");
+         ::mkfifo((d / "user.cfg").c_str(), 0644);
+       },
+       {"user.cfg: ", "not a plain file", "error 75"}},
+      {"game program not executable",
+       [](const fs::path& d) {
+         fs::permissions(d / "MAINGAME.EXE", fs::perms::owner_read | fs::perms::owner_write);
+       },
+       {"MAINGAME.EXE: ", "not marked executable", "error 75", "chmod +x "}},
+  };
+  return cases;
+}
+
+TEST(Check, TellsAFileThatCannotBeUsedFromAMissingOne) {
+  TempDir work;
+  testing_support::makeDemoSet(work.path() / "demo");
+  for (const Broken& broken : unusableFiles()) {
+    SCOPED_TRACE(broken.what);
+    const fs::path copy = work.path() / "broken";
+    fs::remove_all(copy);
+    fs::copy(work.path() / "demo", copy, fs::copy_options::recursive);
+    broken.breakIt(copy);
+    const auto run = testing_support::runTool({"check", copy.string()});
+    EXPECT_EQ(run.exitStatus, 1) << run.output;
+    for (const std::string& fragment : broken.expected)
+      EXPECT_NE(run.output.find(fragment), std::string::npos)
+          << "missing \"" << fragment << "\" in: " << run.output;
+    EXPECT_EQ(run.output.find("missing"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("\n1 problem in "), std::string::npos) << run.output;
   }
 }

@@ -30,6 +30,12 @@ std::optional<std::string> folderProblem(const std::string& path) {
   const std::filesystem::path shown = folder.empty() ? "." : folder;
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return "cannot write " + path + ": it is a folder";
+  // A file that is there (a device such as /dev/null, or one to replace) needs only itself.
+  if (std::filesystem::exists(path, ec)) {
+    if (::access(path.c_str(), W_OK) != 0)
+      return "cannot write " + path + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
   if (!std::filesystem::exists(shown, ec))
     return "cannot write " + path + ": the folder " + shown.string() + " does not exist";
   if (!std::filesystem::is_directory(shown, ec))
