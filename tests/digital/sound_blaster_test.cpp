@@ -70,9 +70,9 @@ class DspPrimitives : public MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
-    SetUpCard();
+    setUpCard();
   }
-  static void SetUpCard() {
+  static void setUpCard() {
     soundBlasterConfig.basePort = FakeCard::kBase;
     soundBlasterConfig.dmaChannel = 1;
   }
@@ -166,7 +166,7 @@ TEST_F(DspPrimitives, WriteDspToABusyDspWaitsAsLongAcrossMidnightAsAtNoon) {
     platform::MachineConfig config;
     config.startTimeOfDayUs = startUs;
     makeMachine(config);
-    SetUpCard();
+    setUpCard();
     FakeCard card;
     card.alwaysBusy = true;
     const int64_t before = platform::machine().ticksSinceStart();

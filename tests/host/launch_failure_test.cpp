@@ -26,7 +26,7 @@ struct Refused {
 };
 
 const std::vector<Refused>& refusals() {
-  static const std::vector<Refused> cases{
+  static const std::vector<Refused> kCases{
       {"missing",
        nullptr,
        0,
@@ -64,7 +64,7 @@ const std::vector<Refused>& refusals() {
        {"/nonexistent/emulator is not an executable file", "whole path"},
        nullptr},
   };
-  return cases;
+  return kCases;
 }
 
 TEST(LaunchFailure, TheLineNamesMainGameExeTheReasonAndTheFix) {

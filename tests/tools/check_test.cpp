@@ -180,7 +180,7 @@ TEST(Check, NamesTheOneProblemOfEachBrokenCopy) {
 // Files that are there but cannot be used as the program uses them are told from missing
 // ones, with the error the program gives.
 const std::vector<Broken>& unusableFiles() {
-  static const std::vector<Broken> cases{
+  static const std::vector<Broken> kCases{
       // There but not readable as the program opens it: 75, not "missing" (53). A FIFO is
       // unreadable even to root, which reads a file of mode 000.
       {"user.cfg that cannot be read",
@@ -195,7 +195,7 @@ const std::vector<Broken>& unusableFiles() {
        },
        {"MAINGAME.EXE: ", "not marked executable", "error 75", "chmod +x "}},
   };
-  return cases;
+  return kCases;
 }
 
 TEST(Check, TellsAFileThatCannotBeUsedFromAMissingOne) {

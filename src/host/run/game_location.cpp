@@ -73,11 +73,11 @@ std::string userConfigShown() {
 }  // namespace
 
 const std::vector<std::string>& essentialGameFiles() {
-  static const std::vector<std::string> files{"sound\\instrmnt.dat", "user.cfg",
-                                              "data\\keyb.prg",      "data\\errs.txt",
-                                              "data\\scroll.txt",    "graphics\\blimztit.bin",
-                                              "MAINGAME.EXE"};
-  return files;
+  static const std::vector<std::string> kFiles{"sound\\instrmnt.dat", "user.cfg",
+                                               "data\\keyb.prg",      "data\\errs.txt",
+                                               "data\\scroll.txt",    "graphics\\blimztit.bin",
+                                               "MAINGAME.EXE"};
+  return kFiles;
 }
 
 std::optional<std::string> plainlyNotAGame(const fs::path& dir) {
