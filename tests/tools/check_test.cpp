@@ -158,16 +158,21 @@ const std::vector<Broken>& brokenCopies() {
   return kCases;
 }
 
+// blimztool check over a fresh copy of the demo set in `work`, broken one way.
+auto checkBrokenCopy(const fs::path& work, const Broken& broken) {
+  const fs::path copy = work / "broken";
+  fs::remove_all(copy);
+  fs::copy(work / "demo", copy, fs::copy_options::recursive);
+  broken.breakIt(copy);
+  return testing_support::runTool({"check", copy.string()});
+}
+
 TEST(Check, NamesTheOneProblemOfEachBrokenCopy) {
   TempDir work;
   testing_support::makeDemoSet(work.path() / "demo");
   for (const Broken& broken : brokenCopies()) {
     SCOPED_TRACE(broken.what);
-    const fs::path copy = work.path() / "broken";
-    fs::remove_all(copy);
-    fs::copy(work.path() / "demo", copy, fs::copy_options::recursive);
-    broken.breakIt(copy);
-    const auto run = testing_support::runTool({"check", copy.string()});
+    const auto run = checkBrokenCopy(work.path(), broken);
     EXPECT_EQ(run.exitStatus, 1) << run.output;
     const std::string firstLine = run.output.substr(0, run.output.find('\n'));
     for (const std::string& fragment : broken.expected)
@@ -203,11 +208,7 @@ TEST(Check, TellsAFileThatCannotBeUsedFromAMissingOne) {
   testing_support::makeDemoSet(work.path() / "demo");
   for (const Broken& broken : unusableFiles()) {
     SCOPED_TRACE(broken.what);
-    const fs::path copy = work.path() / "broken";
-    fs::remove_all(copy);
-    fs::copy(work.path() / "demo", copy, fs::copy_options::recursive);
-    broken.breakIt(copy);
-    const auto run = testing_support::runTool({"check", copy.string()});
+    const auto run = checkBrokenCopy(work.path(), broken);
     EXPECT_EQ(run.exitStatus, 1) << run.output;
     for (const std::string& fragment : broken.expected)
       EXPECT_NE(run.output.find(fragment), std::string::npos)
