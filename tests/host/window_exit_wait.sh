@@ -10,8 +10,7 @@ skip=77
 for p in Xvfb xdotool; do command -v "$p" >/dev/null || { echo "no $p"; exit $skip; }; done
 work=$(mktemp -d)
 . "$(dirname "$0")/../isolate_home.sh" "$work/home"
-xvfb=
-trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
 # A game of no files but an empty MAINGAME.EXE: broken, so it fails on the error trap at once
 # (a folder with none of the game's files would be refused before any window opens).
 mkdir "$work/empty"
@@ -21,11 +20,7 @@ mkdir "$work/empty"
 printf '%s\n' "4500 press Down" "+150 release Down" "+2000 press Esc" "+150 release Esc" \
   "+2000 press Space" "+150 release Space" >"$work/quit.txt"
 
-exec 3<>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -1 "$work/display") SDL_AUDIODRIVER=dummy
+. "$(dirname "$0")/../xvfb_display.sh" "$work"
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 nowMs() { echo $(($(date +%s%N) / 1000000)); }

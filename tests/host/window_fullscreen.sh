@@ -8,16 +8,12 @@ skip=77
 for p in Xvfb xdotool xwininfo; do command -v "$p" >/dev/null || { echo "no $p"; exit $skip; }; done
 work=$(mktemp -d)
 . "$(dirname "$0")/../isolate_home.sh" "$work/home"
-xvfb= run=
-trap '[ -n "$run" ] && kill "$run" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+run=
+trap '[ -n "$run" ] && kill "$run" 2>/dev/null; rm -rf "$work"' EXIT
 "$tool" mkdemo "$work/demo" >/dev/null
 printf 'skip' >"$work/demo/verify.tmp"
 
-exec 3<>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -1 "$work/display") SDL_AUDIODRIVER=dummy
+. "$(dirname "$0")/../xvfb_display.sh" "$work"
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 "$blimz" --game-dir "$work/demo" --sb=off --scale 2 --aspect=off >/dev/null 2>"$work/err.txt" &

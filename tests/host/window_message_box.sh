@@ -12,13 +12,8 @@ for p in Xvfb xdotool; do command -v "$p" >/dev/null || { echo "no $p"; exit $sk
 [ -d /usr/share/fonts/X11/misc ] || { echo "no X core fonts (xfonts-base)"; exit $skip; }
 work=$(mktemp -d)
 . "$(dirname "$0")/../isolate_home.sh" "$work/home"
-xvfb=
-trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-exec 3<>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -1 "$work/display") SDL_AUDIODRIVER=dummy
+trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../xvfb_display.sh" "$work"
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 mkdir "$work/nogame" "$work/empty-path"

@@ -9,15 +9,10 @@ skip=77
 for p in Xvfb xdotool taskset; do command -v "$p" >/dev/null || { echo "no $p"; exit $skip; }; done
 work=$(mktemp -d)
 . "$(dirname "$0")/../isolate_home.sh" "$work/home"
-xvfb=
-trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
 "$tool" mkdemo "$work/demo" >/dev/null
 
-exec 3<>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -1 "$work/display") SDL_AUDIODRIVER=dummy
+. "$(dirname "$0")/../xvfb_display.sh" "$work"
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 # The last CPU this script may run on.
