@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The window's two threads under ThreadSanitizer: the window-thread tests, and one window
-# session with every host key, recorded, replayed and ended by SIGTERM. Any report fails.
+# The window's two threads under ThreadSanitizer: the window-thread tests, one window session
+# with every host key, recorded, replayed and ended by SIGTERM, and two runs whose display server
+# is killed mid-run (about 10 s). Any report fails.
 # Builds only blimz and the thread tests, in build-tsan (TSAN_BUILD); the demo set is made by
 # the normal build's blimztool.
 # Usage: scripts/check-threads.sh [BLIMZTOOL]
@@ -14,4 +15,5 @@ cmake --build "$build" -j "$(nproc)" --target blimz blimz_thread_tests
 export TSAN_OPTIONS="halt_on_error=1 exitcode=66${TSAN_OPTIONS:+ $TSAN_OPTIONS}"
 "$build"/blimz_thread_tests --gtest_filter='-Realtime*'
 bash tests/host/window_hotkeys_session.sh "$build"/blimz "$tool"
+bash tests/host/window_lost_display.sh "$build"/blimz "$tool"
 echo "check-threads: no report from ThreadSanitizer"

@@ -11,8 +11,8 @@ run_packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libadplug-dev libspeexdsp-dev libpng-dev zlib1g-dev nlohmann-json3-dev
   console-data fonts-dejavu-core libfreetype-dev)
 # xfonts-base: SDL draws its message boxes on X11 with the X core fonts, which the window
-# tests' Xvfb has only with it.
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev sox xvfb xdotool time xfonts-base
+# tests' Xvfb has only with it. jq: the lost-display window test reads its dump as JSON.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev sox xvfb xdotool time xfonts-base jq
   groff desktop-file-utils appstream lintian man-db
   clang clang-tidy clang-format)
 arm64_packages=(crossbuild-essential-arm64 qemu-user qemu-user-binfmt)

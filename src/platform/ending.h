@@ -18,6 +18,8 @@ struct RunEnded {
   int exitCode = 0;
   int16_t errorCode = 0;  // the code behind a trap or an untrapped report
   std::string launched;   // the program started in this one's place
+  // Why the host quit when nobody asked it to ("display-lost"); empty otherwise.
+  std::string cause = {};
 };
 
 }  // namespace platform

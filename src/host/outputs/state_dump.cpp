@@ -139,6 +139,7 @@ std::string stateDumpJson(const platform::RunEnded& ending) {
   if (ending.how == platform::Ending::Trap || ending.how == platform::Ending::Untrapped)
     how["errorCode"] = ending.errorCode;
   if (ending.how == platform::Ending::Launch) how["launched"] = ending.launched;
+  if (!ending.cause.empty()) how["cause"] = ending.cause;
   dump["ending"] = how;
   dump["machineTimeUs"] = m.clock().nowUs();
   dump["screen"] = screenJson(m.vga());

@@ -12,6 +12,9 @@ namespace host {
 
 // The exit status of a run that reached --max-seconds.
 constexpr int kTimeLimitStatus = 124;
+// The display connection was lost mid-run (sysexits' "service unavailable"); the ending's cause.
+constexpr int kDisplayLostStatus = 69;
+constexpr const char* kDisplayLostCause = "display-lost";
 
 // Whether the run ended on a text screen the program left (the trap, the farewell, the
 // untrapped report), which then goes to standard output.

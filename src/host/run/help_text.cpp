@@ -46,9 +46,9 @@ Captures go to ~/.local/share/blimz/captures unless --capture-dir says otherwise
 
 Exit status: the program's own (0 for help, quit and the error trap), 1 after the report
 of a failure no trap catches, 124 when --max-seconds ran out, 2 for unusable options, no
-display or a game directory in use; 128 + the signal for SIGHUP, SIGINT and SIGTERM; 74
-when an output could not be written whole; after a launch the started game's own, or 126
-when its start failed at the last step.
+display or a game directory in use; 128 + the signal for SIGHUP, SIGINT and SIGTERM; 69
+when the display connection was lost mid-run; 74 when an output could not be written whole;
+after a launch the started game's own, or 126 when its start failed at the last step.
 
 The manual page blimz(6) tells the whole story: man 6 blimz.
 )";

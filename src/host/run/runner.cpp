@@ -70,6 +70,57 @@ void recordKeys(KeyInput& keys, ScriptRecorder& recorder) {
   });
 }
 
+// What the end of a run finishes and reports.
+struct RunParts {
+  const HostOptions& options;
+  platform::Machine& machine;
+  RunOutputs& outputs;
+  ScriptRecorder& recorder;
+  const Launcher& launcher;
+  std::unique_ptr<RunWindow>& window;
+  const StopSignals& stop;
+  MessageShower showMessage;
+};
+
+int finishRun(const platform::RunEnded& end, const RunParts& run) {
+  const HostOptions& options = run.options;
+  platform::Machine& m = run.machine;
+  std::unique_ptr<RunWindow>& window = run.window;
+  const Launcher& launcher = run.launcher;
+  // A closed window, a signal or a lost display is the last input of the session.
+  if (end.how == platform::Ending::HostQuit) run.recorder.record(m.clock().nowUs(), "end");
+  bool complete = run.recorder.finish();
+  if (!complete) writeHostMessage("writing " + options.recordScriptFile + " failed");
+  complete = run.outputs.finish(m, end) && complete;
+  const std::string screenText = endsOnTextScreen(end, m.vga()) ? textScreenLines(m.vga()) : "";
+  const std::string dosFile = m.files().lastFileName();
+  const bool windowed = window != nullptr;
+  if (window && isFailure(end)) window->holdFinalScreen(options.exitWaitSeconds, run.stop.signal);
+  if (window) window->detach(m);
+  window.reset();
+  platform::destroyMachine();
+  // Standard output is the last output: everything else is finished when it fails.
+  std::string refused;
+  complete = reportEnding(end, screenText, dosFile, options.machine.gameDir, launcher.refusal(),
+                          refused) &&
+             complete;
+  if (windowed && !refused.empty() && run.showMessage) run.showMessage(kRefusedStartTitle, refused);
+  if (end.how == platform::Ending::TimeLimit)
+    writeHostMessage(timeLimitLine(maxSecondsOf(options)));
+  if (end.how == platform::Ending::Launch && launcher.plan()) {
+    // The window, the audio device and every file are closed: the game takes over this process.
+    const std::string why = execLaunch(*launcher.plan());
+    writeHostMessage("cannot start " + end.launched + ": " + why);
+    return kCannotLaunchStatus;
+  }
+  const int status = exitStatusOf(end);
+  // Status 74 tells a caller that an output it asked for is incomplete (said above), also
+  // when the time limit ended the run or the display was lost: a lost output matters more.
+  const bool overridable =
+      status == 0 || status == kTimeLimitStatus || end.cause == kDisplayLostCause;
+  return overridable && !complete ? kIncompleteOutputStatus : status;
+}
+
 }  // namespace
 
 int runBlimz(const std::vector<std::string>& args, WindowOpener openWindow,
@@ -113,38 +164,12 @@ int runBlimz(const std::vector<std::string>& args, WindowOpener openWindow,
   scheduleScript(script, keys, recorder);
   scheduleTimeLimit(options);
 
-  const platform::RunEnded end = window ? window->runBeside() : runToTheEnd();
-  // A closed window or a signal is the last input of the session.
-  if (end.how == platform::Ending::HostQuit) recorder.record(m.clock().nowUs(), "end");
-  bool complete = recorder.finish();
-  if (!complete) writeHostMessage("writing " + options.recordScriptFile + " failed");
-  complete = outputs.finish(m, end) && complete;
-  const std::string screenText = endsOnTextScreen(end, m.vga()) ? textScreenLines(m.vga()) : "";
-  const std::string dosFile = m.files().lastFileName();
-  const bool windowed = window != nullptr;
-  if (window && isFailure(end)) window->holdFinalScreen(options.exitWaitSeconds, stop.signal);
-  if (window) window->detach(m);
-  window.reset();
-  platform::destroyMachine();
-  // Standard output is the last output: everything else is finished when it fails.
-  std::string refused;
-  complete = reportEnding(end, screenText, dosFile, options.machine.gameDir, launcher.refusal(),
-                          refused) &&
-             complete;
-  if (windowed && !refused.empty() && showMessage) showMessage(kRefusedStartTitle, refused);
-  if (end.how == platform::Ending::TimeLimit)
-    writeHostMessage(timeLimitLine(maxSecondsOf(options)));
-  if (end.how == platform::Ending::Launch && launcher.plan()) {
-    // The window, the audio device and every file are closed: the game takes over this process.
-    const std::string why = execLaunch(*launcher.plan());
-    writeHostMessage("cannot start " + end.launched + ": " + why);
-    return kCannotLaunchStatus;
-  }
-  const int status = exitStatusOf(end);
-  // Status 74 tells a caller that an output it asked for is incomplete (said above), also
-  // when the time limit ended the run: a lost output matters more than the limit.
-  const bool overridable = status == 0 || status == kTimeLimitStatus;
-  return overridable && !complete ? kIncompleteOutputStatus : status;
+  // The one end of every run, also of one whose display was lost (then called inside the
+  // window's run, which ends the process with the status returned).
+  const RunFinisher finish = [&](const platform::RunEnded& end) {
+    return finishRun(end, {options, m, outputs, recorder, launcher, window, stop, showMessage});
+  };
+  return finish(window ? window->runBeside(finish) : runToTheEnd());
 }
 
 }  // namespace host

@@ -2,6 +2,7 @@
 // library's; a build without it (the tools, the fuzzers) runs headless only.
 #pragma once
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,12 +15,17 @@
 
 namespace host {
 
+// Finishes every output of a run that has ended and reports it; the exit status.
+using RunFinisher = std::function<int(const platform::RunEnded& end)>;
+
 // A run's window and audio device, seen from the runner.
 class RunWindow {
  public:
   virtual ~RunWindow() = default;
-  // Runs the program on a thread of its own beside the window until the run ends.
-  virtual platform::RunEnded runBeside() = 0;
+  // Runs the program on a thread of its own beside the window until the run ends. If the
+  // display connection is lost meanwhile, the run ends there: `finish` is called with that
+  // ending and the process ends with its status, without returning.
+  virtual platform::RunEnded runBeside(const RunFinisher& finish) = 0;
   // Keeps the final picture up for `seconds`, until a key, a close or a stop signal.
   virtual void holdFinalScreen(double seconds, const std::atomic<int>* stop) = 0;
   // Ends the hotkeys' recordings and lets go of the machine; then the window may be closed.

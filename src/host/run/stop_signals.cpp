@@ -17,9 +17,9 @@ std::atomic<int> stopSignal{0};
 // Made once; never read, so it stays readable: every later wait ends at once too.
 int stopWakeFd = -1;
 
-void noteSignal(int signal) {
+void noteStop(int request) {
   const int savedErrno = errno;
-  stopSignal.store(signal);
+  stopSignal.store(request);
   const uint64_t one = 1;
   if (stopWakeFd >= 0) {
     [[maybe_unused]] const ssize_t written = ::write(stopWakeFd, &one, sizeof one);
@@ -32,10 +32,12 @@ void noteSignal(int signal) {
 StopSignals catchStopSignals() {
   if (stopWakeFd < 0) stopWakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   struct sigaction action {};
-  action.sa_handler = noteSignal;
+  action.sa_handler = noteStop;
   sigemptyset(&action.sa_mask);
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
   return StopSignals{&stopSignal, stopWakeFd};
 }
+
+void requestHostStop() { noteStop(kHostStopRequest); }
 
 }  // namespace host

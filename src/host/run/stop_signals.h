@@ -18,4 +18,11 @@ struct StopSignals {
 // Installs the handlers, in place of any a library installed.
 StopSignals catchStopSignals();
 
+// The request the host makes itself, in place of a signal's number (the run's status is then
+// the host's to give): the display connection was lost.
+constexpr int kHostStopRequest = -1;
+
+// Ends the run as a stop signal does, from the host itself; from any thread.
+void requestHostStop();
+
 }  // namespace host

@@ -85,7 +85,9 @@ std::optional<std::string> openPresentation(const HostOptions& options, platform
   return std::nullopt;
 }
 
-platform::RunEnded Presentation::runBeside() { return runWindowed(*window, input); }
+platform::RunEnded Presentation::runBeside(const RunFinisher& finish) {
+  return runWindowed(*window, input, finish);
+}
 
 void Presentation::detach(platform::Machine& m) {
   // Recordings started by hotkeys end where the run ended, in machine time.

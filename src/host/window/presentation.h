@@ -26,7 +26,7 @@ struct Presentation : RunWindow {
   std::unique_ptr<MachineLink> link;
   std::unique_ptr<SdlAudio> audio;
 
-  platform::RunEnded runBeside() override;
+  platform::RunEnded runBeside(const RunFinisher& finish) override;
   void holdFinalScreen(double seconds, const std::atomic<int>* stop) override {
     window->holdFinalScreen(seconds, stop);
   }

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "host/input/key_table.h"
 #include "host/outputs/messages.h"
+#include "host/window/lost_display.h"
 #include "host/window/sdl_keys.h"
 #include "platform/ending.h"
 #include "platform/machine.h"
@@ -64,9 +66,15 @@ SdlWindow::SdlWindow(const HostOptions& options, InputMailbox& input, PictureExc
       screenshots_(captureDirOf(options)) {}
 
 SdlWindow::~SdlWindow() {
-  presenter_.reset();
-  if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (displayLost_) {
+    // A dead connection takes no more calls: what was drawn on it is left to the process's end.
+    static_cast<void>(presenter_.release());
+  } else {
+    presenter_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  unhookLostDisplay();
 }
 
 std::string SdlWindow::open() {
@@ -88,6 +96,7 @@ std::string SdlWindow::open() {
   if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
   if (auto displayWait = std::make_unique<DisplayWait>(); displayWait->open(window_))
     sleep_ = std::move(displayWait);
+  hookLostDisplay(window_, [this] { loseDisplay(); });
   sources_.focusChanged(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS);
   if (const std::string why = sources_.openPads(options_.machine.verbose); !why.empty())
     writeHostMessage(why + "; the game runs without them");
@@ -230,6 +239,11 @@ void SdlWindow::notifyPicture() {
   if (SDL_PushEvent(&event) != 1) pictureEventQueued_ = false;
 }
 
+void SdlWindow::loseDisplay() {
+  displayLost_ = true;
+  if (onLost_) std::exchange(onLost_, nullptr)();
+}
+
 void SdlWindow::notifyEnded() {
   ended_.store(true);
   if (sleep_) {
@@ -308,7 +322,7 @@ void SdlWindow::showUntilEndedOnX11() {
 }
 
 void SdlWindow::holdFinalScreen(double seconds, const std::atomic<int>* stop) {
-  if (seconds <= 0) return;
+  if (seconds <= 0 || displayLost_) return;
   // The program's last screen may not have reached a retrace yet.
   const auto last = std::make_unique<VgaPicture>();
   copyPicture(platform::machine().vga(), *last);
@@ -318,7 +332,7 @@ void SdlWindow::holdFinalScreen(double seconds, const std::atomic<int>* stop) {
   const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
   SDL_Event event;
   const auto stopped = [stop] { return stop && stop->load() != 0; };
-  while (SDL_GetTicks64() < until && !stopped()) {
+  while (SDL_GetTicks64() < until && !stopped() && !displayLost_) {
     if (!SDL_WaitEventTimeout(&event, kHoldPollMs) || stopped()) continue;
     if (event.type == SDL_QUIT) return;
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {

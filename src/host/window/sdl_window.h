@@ -45,6 +45,11 @@ class SdlWindow {
   // Keeps the final picture up for `seconds`, until a key is pressed, the window is closed or
   // a stop is requested (the machine thread has ended).
   void holdFinalScreen(double seconds, const std::atomic<int>* stop);
+  // What a display connection lost mid-run does, on the main thread inside the SDL call that met
+  // the loss: it must end the process and touch neither X nor SDL again (null: the window only
+  // notes the loss, as after the run, and asks nothing more of the display).
+  void whenDisplayLost(std::function<void()> onLost) { onLost_ = std::move(onLost); }
+  bool displayLost() const { return displayLost_; }
   // Hears the number of each picture presented (the latency benchmark).
   void setPresentListener(std::function<void(uint64_t number)> listener) {
     presented_ = std::move(listener);
@@ -67,6 +72,7 @@ class SdlWindow {
   bool ignoredKey(const HostKeyEvent& key);
   int msUntilNextPicture() const;
   void showUntilEndedOnX11();
+  void loseDisplay();
 
   HostOptions options_;
   InputMailbox& input_;
@@ -95,6 +101,8 @@ class SdlWindow {
   bool redraw_ = true;
   bool shownOnce_ = false;
   std::function<void(uint64_t)> presented_;
+  std::function<void()> onLost_;
+  bool displayLost_ = false;  // the main thread's
 };
 
 }  // namespace host

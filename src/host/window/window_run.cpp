@@ -2,10 +2,15 @@
 #include "host/window/window_run.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <thread>
 
+#include "host/outputs/messages.h"
+#include "host/run/end_report.h"
 #include "host/run/machine_setup.h"
+#include "host/run/stop_signals.h"
 
 namespace host {
 namespace {
@@ -29,10 +34,48 @@ class MachineThreadGuard {
   const int exceptionsAtStart_ = std::uncaught_exceptions();
 };
 
+// While the machine runs, a lost display stops it as a signal would and joins it, and then
+// hands over to `onDisplayLost` for good.
+class LostDisplayHook {
+ public:
+  LostDisplayHook(SdlWindow& window, std::thread& machine,
+                  const std::function<void()>& onDisplayLost)
+      : window_(window) {
+    if (!onDisplayLost) return;
+    window.whenDisplayLost([&machine, &onDisplayLost] {
+      requestHostStop();
+      machine.join();
+      onDisplayLost();
+      std::_Exit(kDisplayLostStatus);  // it does not return; if it did, nothing could go on
+    });
+  }
+  ~LostDisplayHook() { window_.whenDisplayLost(nullptr); }
+  LostDisplayHook(const LostDisplayHook&) = delete;
+  LostDisplayHook& operator=(const LostDisplayHook&) = delete;
+
+ private:
+  SdlWindow& window_;
+};
+
+// The run has ended because the display went away: every output is finished, then the process
+// ends at once, since nothing may be asked of the window and its connection any more.
+[[noreturn]] void endOnLostDisplay(platform::RunEnded end, const RunFinisher& finish) {
+  writeHostMessage("display lost: the connection to the display server broke mid-run");
+  // The machine may have ended by itself just before: that ending stands.
+  if (end.how == platform::Ending::HostQuit) {
+    end.exitCode = kDisplayLostStatus;
+    end.cause = kDisplayLostCause;
+  }
+  const int status = finish(end);
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
 }  // namespace
 
 void runBesideWindow(SdlWindow& window, InputMailbox& input,
-                     const std::function<void()>& onMachineThread) {
+                     const std::function<void()>& onMachineThread,
+                     const std::function<void()>& onDisplayLost) {
   // Written by the machine thread before it ends, read here after the join.
   std::exception_ptr machineFailure;
   std::thread machine([&] {
@@ -45,14 +88,17 @@ void runBesideWindow(SdlWindow& window, InputMailbox& input,
   });
   {
     const MachineThreadGuard guard(machine, input);
+    const LostDisplayHook hook(window, machine, onDisplayLost);
     window.showUntilEnded();
   }
   if (machineFailure) std::rethrow_exception(machineFailure);
 }
 
-platform::RunEnded runWindowed(SdlWindow& window, InputMailbox& input) {
+platform::RunEnded runWindowed(SdlWindow& window, InputMailbox& input, const RunFinisher& finish) {
   platform::RunEnded end{platform::Ending::Running, 0, 0, {}};
-  runBesideWindow(window, input, [&end] { end = runToTheEnd(); });
+  runBesideWindow(
+      window, input, [&end] { end = runToTheEnd(); },
+      [&end, &finish] { endOnLostDisplay(end, finish); });
   return end;
 }
 

@@ -1,0 +1,20 @@
+// A display connection that breaks mid-run: Xlib would end the process at once (status 1), with
+// no dump and a WAV header that says 0 bytes. This hook hands that moment to the window instead,
+// which ends the run with every output finished.
+#pragma once
+#include <SDL.h>
+
+#include <functional>
+
+namespace host {
+
+// Hooks the fatal I/O error of `window`'s X11 connection: `onLost` runs on the main thread,
+// inside whichever SDL call met the broken connection, and must touch neither X nor SDL again.
+// If it returns, Xlib lets the process go on where XSetIOErrorExitHandler (libX11 1.8) exists,
+// and ends it with status 1 where it does not. False when the window is not on X11.
+bool hookLostDisplay(SDL_Window* window, std::function<void()> onLost);
+
+// Lets go of the hook (the window closes); Xlib's own handling comes back.
+void unhookLostDisplay();
+
+}  // namespace host

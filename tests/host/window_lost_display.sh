@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# A window run under a virtual X display whose server goes away mid-run, once by kill -9 and once
+# by a plain kill: each run ends within seconds with status 69 and one line on standard error,
+# and every output is finished: the dump is whole JSON whose ending says display-lost, the
+# WAV's header sizes match its data and sox reads it, the port trace ends on a whole line, and
+# the recorded script replays headless to the same state (as after a signal: all but the
+# ending and the picture of that very moment).
+# CI runs it with the ThreadSanitizer build too, where any report fails the run.
+# Usage: window_lost_display.sh BLIMZ BLIMZTOOL
+set -euo pipefail
+blimz=$1 tool=$2
+skip=77
+for p in Xvfb xdotool sox jq; do command -v "$p" >/dev/null || { echo "no $p"; exit $skip; }; done
+work=$(mktemp -d)
+. "$(dirname "$0")/../isolate_home.sh" "$work/home"
+trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../xvfb_display.sh" "$work"
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+"$tool" mkdemo "$work/demo" >/dev/null
+
+lostStatus=69
+mostMs=10000
+nowMs() { echo $(($(date +%s%N) / 1000000)); }
+# A little-endian 32-bit number at a byte offset of a file.
+u32At() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
+
+# What is wrong with a finished WAV capture (nothing: it is whole).
+wavFault() {
+  local wav=$1 size
+  size=$(stat -c %s "$wav")
+  ((size > 44)) || { echo "$size bytes, no data"; return; }
+  [ "$(u32At "$wav" 4)" = $((size - 8)) ] || { echo "RIFF size $(u32At "$wav" 4), file $size"; return; }
+  [ "$(u32At "$wav" 40)" = $((size - 44)) ] || { echo "data size $(u32At "$wav" 40), file $size"; return; }
+  sox "$wav" -n stat 2>/dev/null || echo "sox cannot read it"
+}
+
+# The dump without its ending and its picture (see window_hotkeys_session.sh).
+withoutEnding() { sed 's/"ending":{[^}]*}//; s/"videoMemory":"[^"]*"//' "$1"; }
+
+# What is wrong with the outputs of a run whose display was lost (nothing: all is well).
+outputFault() {
+  local out=$1
+  [ "$(wc -l <"$out/stderr")" = 1 ] && grep -q "display lost" "$out/stderr" ||
+    { echo "standard error is not one line saying the display was lost"; return; }
+  jq -e '.ending == {"how": "host-quit", "exitCode": 69, "cause": "display-lost"}' \
+    "$out/dump.json" >/dev/null 2>&1 || { echo "the dump is not whole or its ending is not display-lost"; return; }
+  local wav
+  wav=$(wavFault "$out/audio.wav")
+  [ -z "$wav" ] || { echo "the WAV capture: $wav"; return; }
+  [ -s "$out/ports.txt" ] && [ "$(tail -c 1 "$out/ports.txt" | od -An -c | tr -d ' ')" = '\n' ] ||
+    { echo "the port trace is empty or ends mid-line"; return; }
+  [ "$(tail -1 "$out/session.txt" | cut -d' ' -f2)" = end ] ||
+    { echo "the recorded script does not end with end"; return; }
+  "$blimz" --headless --game-dir "$work/demo" --time-of-day 10:00:00 -skip7 \
+    --script "$out/session.txt" --dump-state "$out/replay.json" >/dev/null
+  grep -q '"machineTimeUs"' "$out/replay.json" || { echo "no state in the replay's dump"; return; }
+  cmp -s <(withoutEnding "$out/dump.json") <(withoutEnding "$out/replay.json") ||
+    echo "the replay ends in another state"
+}
+
+failures=0
+for signal in KILL TERM; do
+  out=$work/$signal
+  mkdir "$out"
+  [ -n "$xvfbPid" ] || startXvfb
+  "$blimz" --game-dir "$work/demo" --time-of-day 10:00:00 --max-seconds 60 -skip7 \
+    --dump-state "$out/dump.json" --capture-audio "$out/audio.wav" --trace-ports "$out/ports.txt" \
+    --record-script "$out/session.txt" >/dev/null 2>"$out/stderr" &
+  run=$!
+  xdotool search --sync --name "Blimz Tobbles" >/dev/null
+  sleep 2
+  kill "-$signal" "$xvfbPid"
+  killed=$(nowMs)
+  stopXvfb
+  while kill -0 "$run" 2>/dev/null && (($(nowMs) - killed < mostMs)); do sleep 0.05; done
+  took=$(($(nowMs) - killed))
+  verdict=ok
+  if kill -0 "$run" 2>/dev/null; then
+    verdict="still running $mostMs ms after the display server's end"
+    kill -9 "$run"
+  fi
+  status=0
+  wait "$run" || status=$?
+  if [ "$verdict" = ok ]; then
+    if ((status != lostStatus)); then
+      verdict="status $status, not $lostStatus"
+    else
+      fault=$(outputFault "$out")
+      [ -z "$fault" ] || verdict=$fault
+    fi
+  fi
+  echo "display server ended by SIG$signal: the run ended $took ms later, status $status: $verdict"
+  if [ "$verdict" != ok ]; then
+    failures=$((failures + 1))
+    cat "$out/stderr"
+  fi
+done
+exit $((failures > 0))
