@@ -15,5 +15,5 @@ cmake --build "$build" -j "$(nproc)" --target blimz blimz_thread_tests
 export TSAN_OPTIONS="halt_on_error=1 exitcode=66${TSAN_OPTIONS:+ $TSAN_OPTIONS}"
 "$build"/blimz_thread_tests --gtest_filter='-Realtime*'
 bash tests/host/window_hotkeys_session.sh "$build"/blimz "$tool"
-bash tests/host/window_lost_display.sh "$build"/blimz "$tool"
+bash tests/host/window_lost_display.sh "$build"/blimz "$tool" x11
 echo "check-threads: no report from ThreadSanitizer"

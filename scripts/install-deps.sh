@@ -12,7 +12,8 @@ run_packages=(build-essential cmake ninja-build pkg-config
   console-data fonts-dejavu-core libfreetype-dev)
 # xfonts-base: SDL draws its message boxes on X11 with the X core fonts, which the window
 # tests' Xvfb has only with it. jq: the lost-display window test reads its dump as JSON.
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev sox xvfb xdotool time xfonts-base jq
+# weston: the same test's Wayland compositor, nested in Xvfb, which it kills mid-run.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev sox xvfb xdotool time xfonts-base jq weston
   groff desktop-file-utils appstream lintian man-db
   clang clang-tidy clang-format)
 arm64_packages=(crossbuild-essential-arm64 qemu-user qemu-user-binfmt)

@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
-# A window run under a virtual X display whose server goes away mid-run, once by kill -9 and once
-# by a plain kill: each run ends within seconds with status 69 and one line on standard error,
-# and every output is finished: the dump is whole JSON whose ending says display-lost, the
-# WAV's header sizes match its data and sox reads it, the port trace ends on a whole line, and
-# the recorded script replays headless to the same state (as after a signal: all but the
-# ending and the picture of that very moment).
-# CI runs it with the ThreadSanitizer build too, where any report fails the run.
-# Usage: window_lost_display.sh BLIMZ BLIMZTOOL
+# A window run whose display server goes away mid-run, once by kill -9 and once by a plain kill:
+# a virtual X display (x11), and a Wayland compositor nested in one (wayland, where weston is
+# installed). Each run ends within seconds with status 69 and one line on standard error, and
+# every output is finished: the dump is whole JSON whose ending says display-lost, the WAV's
+# header sizes match its data and sox reads it, the port trace ends on a whole line, and the
+# recorded script replays headless to the same state (as after a signal: all but the ending
+# and the picture of that very moment).
+# CI runs the x11 runs with the ThreadSanitizer build too, where any report fails the run (the
+# Wayland window is drawn through Mesa's GL, whose own threads the sanitizer cannot follow).
+# Usage: window_lost_display.sh BLIMZ BLIMZTOOL [SERVERS]   (SERVERS: default "x11 wayland")
 set -euo pipefail
-blimz=$1 tool=$2
+blimz=$1 tool=$2 servers=${3:-x11 wayland}
 skip=77
 for p in Xvfb xdotool sox jq; do command -v "$p" >/dev/null || { echo "no $p"; exit $skip; }; done
 work=$(mktemp -d)
 . "$(dirname "$0")/../isolate_home.sh" "$work/home"
-trap 'rm -rf "$work"' EXIT
+compositor=
+trap '[ -n "$compositor" ] && kill "$compositor" 2>/dev/null; rm -rf "$work"' EXIT
 . "$(dirname "$0")/../xvfb_display.sh" "$work"
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 "$tool" mkdemo "$work/demo" >/dev/null
@@ -38,9 +41,11 @@ wavFault() {
 withoutEnding() { sed 's/"ending":{[^}]*}//; s/"videoMemory":"[^"]*"//' "$1"; }
 
 # What is wrong with the outputs of a run whose display was lost (nothing: all is well).
+# SDL's Wayland window decorations say on standard error that they found no plugins.
 outputFault() {
-  local out=$1
-  [ "$(wc -l <"$out/stderr")" = 1 ] && grep -q "display lost" "$out/stderr" ||
+  local out=$1 ours
+  ours=$(grep -v -e "^Couldn't open plugin directory" -e "^No plugins found" "$out/stderr" || true)
+  [ "$(wc -l <<<"$ours")" = 1 ] && grep -q "display lost" <<<"$ours" ||
     { echo "standard error is not one line saying the display was lost"; return; }
   jq -e '.ending == {"how": "host-quit", "exitCode": 69, "cause": "display-lost"}' \
     "$out/dump.json" >/dev/null 2>&1 || { echo "the dump is not whole or its ending is not display-lost"; return; }
@@ -58,41 +63,93 @@ outputFault() {
     echo "the replay ends in another state"
 }
 
-failures=0
-for signal in KILL TERM; do
-  out=$work/$signal
-  mkdir "$out"
-  [ -n "$xvfbPid" ] || startXvfb
-  "$blimz" --game-dir "$work/demo" --time-of-day 10:00:00 --max-seconds 60 -skip7 \
-    --dump-state "$out/dump.json" --capture-audio "$out/audio.wav" --trace-ports "$out/ports.txt" \
-    --record-script "$out/session.txt" >/dev/null 2>"$out/stderr" &
+# A Wayland compositor in a window of the X display, with a socket of its own.
+startCompositor() {
+  export XDG_RUNTIME_DIR=$work/runtime
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  # What a killed one left behind would look like a server that is up.
+  rm -f "$XDG_RUNTIME_DIR/blimz-test" "$XDG_RUNTIME_DIR/blimz-test.lock"
+  weston --backend=x11-backend.so --socket=blimz-test --idle-time=0 --use-pixman \
+    >"$work/weston.log" 2>&1 &
+  compositor=$!
+  for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/blimz-test" ] && return 0; sleep 0.1; done
+  echo "weston did not start"
+  cat "$work/weston.log"
+  exit 1
+}
+
+# Starts the run on `server` and waits until its window is up (on Wayland, until it has run a
+# while: xdotool sees no Wayland window).
+startRun() {
+  local server=$1 out=$2 renderer=()
+  if [ "$server" = wayland ]; then
+    startCompositor
+    # Mesa's GL draws on Wayland; SDL's software surface has no Wayland path.
+    renderer=(--renderer=gpu)
+  fi
+  (
+    [ "$server" = wayland ] && export WAYLAND_DISPLAY=blimz-test SDL_VIDEODRIVER=wayland
+    exec "$blimz" --game-dir "$work/demo" --time-of-day 10:00:00 --max-seconds 60 -skip7 \
+      "${renderer[@]}" --dump-state "$out/dump.json" --capture-audio "$out/audio.wav" \
+      --trace-ports "$out/ports.txt" --record-script "$out/session.txt" >/dev/null 2>"$out/stderr"
+  ) &
   run=$!
-  xdotool search --sync --name "Blimz Tobbles" >/dev/null
-  sleep 2
-  kill "-$signal" "$xvfbPid"
-  killed=$(nowMs)
-  stopXvfb
-  while kill -0 "$run" 2>/dev/null && (($(nowMs) - killed < mostMs)); do sleep 0.05; done
-  took=$(($(nowMs) - killed))
-  verdict=ok
-  if kill -0 "$run" 2>/dev/null; then
-    verdict="still running $mostMs ms after the display server's end"
-    kill -9 "$run"
+  if [ "$server" = x11 ]; then
+    xdotool search --sync --name "Blimz Tobbles" >/dev/null
+    sleep 2
+  else
+    sleep 4
   fi
-  status=0
-  wait "$run" || status=$?
-  if [ "$verdict" = ok ]; then
-    if ((status != lostStatus)); then
-      verdict="status $status, not $lostStatus"
-    else
-      fault=$(outputFault "$out")
-      [ -z "$fault" ] || verdict=$fault
+}
+
+# Ends the display server of the run by the signal.
+endServer() {
+  local server=$1 signal=$2
+  if [ "$server" = x11 ]; then
+    kill "-$signal" "$xvfbPid"
+    stopXvfb
+  else
+    kill "-$signal" "$compositor"
+    wait "$compositor" 2>/dev/null || true
+    compositor=
+  fi
+}
+
+failures=0
+for server in $servers; do
+  if [ "$server" = wayland ] && ! command -v weston >/dev/null; then
+    echo "wayland: skipped, no weston"
+    continue
+  fi
+  for signal in KILL TERM; do
+    out=$work/$server-$signal
+    mkdir "$out"
+    [ -n "$xvfbPid" ] || startXvfb
+    startRun "$server" "$out"
+    killed=$(nowMs)
+    endServer "$server" "$signal"
+    while kill -0 "$run" 2>/dev/null && (($(nowMs) - killed < mostMs)); do sleep 0.05; done
+    took=$(($(nowMs) - killed))
+    verdict=ok
+    if kill -0 "$run" 2>/dev/null; then
+      verdict="still running $mostMs ms after the display server's end"
+      kill -9 "$run"
     fi
-  fi
-  echo "display server ended by SIG$signal: the run ended $took ms later, status $status: $verdict"
-  if [ "$verdict" != ok ]; then
-    failures=$((failures + 1))
-    cat "$out/stderr"
-  fi
+    status=0
+    wait "$run" || status=$?
+    if [ "$verdict" = ok ]; then
+      if ((status != lostStatus)); then
+        verdict="status $status, not $lostStatus"
+      else
+        fault=$(outputFault "$out")
+        [ -z "$fault" ] || verdict=$fault
+      fi
+    fi
+    echo "$server display server ended by SIG$signal: the run ended $took ms later, status $status: $verdict"
+    if [ "$verdict" != ok ]; then
+      failures=$((failures + 1))
+      cat "$out/stderr"
+    fi
+  done
 done
 exit $((failures > 0))

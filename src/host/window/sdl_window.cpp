@@ -203,6 +203,11 @@ bool SdlWindow::handleEvent(const SDL_Event& event) {
   }
   switch (event.type) {
     case SDL_QUIT:
+      // A compositor that went away shows as a quit too (Wayland).
+      if (displayConnectionBroken()) {
+        loseDisplay();
+        break;
+      }
       input_.post({HostInput::Kind::Quit, nullptr, false, std::chrono::steady_clock::now()});
       break;
     case SDL_KEYDOWN:
