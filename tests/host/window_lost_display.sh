@@ -3,8 +3,9 @@
 # a virtual X display (x11), and a Wayland compositor nested in one (wayland, where weston is
 # installed). Each run ends within seconds with status 69 and one line on standard error, and
 # every output is finished: the dump is whole JSON whose ending says display-lost, the WAV's
-# header sizes match its data and sox reads it, the port trace ends on a whole line, and the
-# recorded script replays headless to the same state (as after a signal: all but the ending
+# header sizes match its data and sox reads it, the port trace ends on a whole line (one to
+# /dev/full, which cannot be written, makes the status 74 and a second line), and the recorded
+# script replays headless to the same state (as after a signal: all but the ending
 # and the picture of that very moment).
 # CI runs the x11 runs with the ThreadSanitizer build too, where any report fails the run (the
 # Wayland window is drawn through Mesa's GL, whose own threads the sanitizer cannot follow).
@@ -40,19 +41,23 @@ wavFault() {
 # The dump without its ending and its picture (see window_hotkeys_session.sh).
 withoutEnding() { sed 's/"ending":{[^}]*}//; s/"videoMemory":"[^"]*"//' "$1"; }
 
-# What is wrong with the outputs of a run whose display was lost (nothing: all is well).
+# What is wrong with the outputs of a run whose display was lost (nothing: all is well); `trace`
+# is the port trace's file, /dev/full for one that cannot be written, which a second line names.
 # SDL's Wayland window decorations say on standard error that they found no plugins.
 outputFault() {
-  local out=$1 ours
+  local out=$1 trace=$2 ours lines=1
   ours=$(grep -v -e "^Couldn't open plugin directory" -e "^No plugins found" "$out/stderr" || true)
-  [ "$(wc -l <<<"$ours")" = 1 ] && grep -q "display lost" <<<"$ours" ||
-    { echo "standard error is not one line saying the display was lost"; return; }
+  [ "$trace" = /dev/full ] && lines=2
+  [ "$(wc -l <<<"$ours")" = "$lines" ] && grep -q "display lost" <<<"$ours" ||
+    { echo "standard error is not $lines line(s), one saying the display was lost"; return; }
+  [ "$trace" != /dev/full ] || grep -q "/dev/full" <<<"$ours" ||
+    { echo "standard error does not name the trace that could not be written"; return; }
   jq -e '.ending == {"how": "host-quit", "exitCode": 69, "cause": "display-lost"}' \
     "$out/dump.json" >/dev/null 2>&1 || { echo "the dump is not whole or its ending is not display-lost"; return; }
   local wav
   wav=$(wavFault "$out/audio.wav")
   [ -z "$wav" ] || { echo "the WAV capture: $wav"; return; }
-  [ -s "$out/ports.txt" ] && [ "$(tail -c 1 "$out/ports.txt" | od -An -c | tr -d ' ')" = '\n' ] ||
+  [ "$trace" = /dev/full ] || { [ -s "$trace" ] && [ "$(tail -c 1 "$trace" | od -An -c | tr -d ' ')" = '\n' ]; } ||
     { echo "the port trace is empty or ends mid-line"; return; }
   [ "$(tail -1 "$out/session.txt" | cut -d' ' -f2)" = end ] ||
     { echo "the recorded script does not end with end"; return; }
@@ -81,7 +86,7 @@ startCompositor() {
 # Starts the run on `server` and waits until its window is up (on Wayland, until it has run a
 # while: xdotool sees no Wayland window).
 startRun() {
-  local server=$1 out=$2 renderer=()
+  local server=$1 out=$2 trace=$3 renderer=()
   if [ "$server" = wayland ]; then
     startCompositor
     # Mesa's GL draws on Wayland; SDL's software surface has no Wayland path.
@@ -91,7 +96,7 @@ startRun() {
     [ "$server" = wayland ] && export WAYLAND_DISPLAY=blimz-test SDL_VIDEODRIVER=wayland
     exec "$blimz" --game-dir "$work/demo" --time-of-day 10:00:00 --max-seconds 60 -skip7 \
       "${renderer[@]}" --dump-state "$out/dump.json" --capture-audio "$out/audio.wav" \
-      --trace-ports "$out/ports.txt" --record-script "$out/session.txt" >/dev/null 2>"$out/stderr"
+      --trace-ports "$trace" --record-script "$out/session.txt" >/dev/null 2>"$out/stderr"
   ) &
   run=$!
   if [ "$server" = x11 ]; then
@@ -116,40 +121,48 @@ endServer() {
 }
 
 failures=0
-for server in $servers; do
+# server | signal | port trace (full: /dev/full, which cannot be written) | status
+while IFS='|' read -r server signal traceTo want; do
+  [[ " $servers " == *" $server "* ]] || continue
   if [ "$server" = wayland ] && ! command -v weston >/dev/null; then
-    echo "wayland: skipped, no weston"
+    echo "$server, SIG$signal: skipped, no weston"
     continue
   fi
-  for signal in KILL TERM; do
-    out=$work/$server-$signal
-    mkdir "$out"
-    [ -n "$xvfbPid" ] || startXvfb
-    startRun "$server" "$out"
-    killed=$(nowMs)
-    endServer "$server" "$signal"
-    while kill -0 "$run" 2>/dev/null && (($(nowMs) - killed < mostMs)); do sleep 0.05; done
-    took=$(($(nowMs) - killed))
-    verdict=ok
-    if kill -0 "$run" 2>/dev/null; then
-      verdict="still running $mostMs ms after the display server's end"
-      kill -9 "$run"
+  out=$work/$server-$signal-$traceTo
+  mkdir "$out"
+  trace=$out/ports.txt
+  [ "$traceTo" = full ] && trace=/dev/full
+  [ -n "$xvfbPid" ] || startXvfb
+  startRun "$server" "$out" "$trace"
+  killed=$(nowMs)
+  endServer "$server" "$signal"
+  while kill -0 "$run" 2>/dev/null && (($(nowMs) - killed < mostMs)); do sleep 0.05; done
+  took=$(($(nowMs) - killed))
+  verdict=ok
+  if kill -0 "$run" 2>/dev/null; then
+    verdict="still running $mostMs ms after the display server's end"
+    kill -9 "$run"
+  fi
+  status=0
+  wait "$run" || status=$?
+  if [ "$verdict" = ok ]; then
+    if ((status != want)); then
+      verdict="status $status, not $want"
+    else
+      fault=$(outputFault "$out" "$trace")
+      [ -z "$fault" ] || verdict=$fault
     fi
-    status=0
-    wait "$run" || status=$?
-    if [ "$verdict" = ok ]; then
-      if ((status != lostStatus)); then
-        verdict="status $status, not $lostStatus"
-      else
-        fault=$(outputFault "$out")
-        [ -z "$fault" ] || verdict=$fault
-      fi
-    fi
-    echo "$server display server ended by SIG$signal: the run ended $took ms later, status $status: $verdict"
-    if [ "$verdict" != ok ]; then
-      failures=$((failures + 1))
-      cat "$out/stderr"
-    fi
-  done
-done
+  fi
+  echo "$server display server ended by SIG$signal, trace to $traceTo: the run ended $took ms later, status $status: $verdict"
+  if [ "$verdict" != ok ]; then
+    failures=$((failures + 1))
+    cat "$out/stderr"
+  fi
+done <<EOF
+x11|KILL|file|$lostStatus
+x11|TERM|file|$lostStatus
+x11|KILL|full|74
+wayland|KILL|file|$lostStatus
+wayland|TERM|file|$lostStatus
+EOF
 exit $((failures > 0))
