@@ -1,4 +1,5 @@
-// The machine thread's start, end and join beside the window's.
+// The machine thread's start, end and join beside the window's, and the end of a run whose
+// display connection was lost.
 #include "host/window/window_run.h"
 
 #include <chrono>
