@@ -1,6 +1,7 @@
 // Fuzz target: any bytes as a real file read by the host: as the configuration file that
-// --config names and as the input script that --script names. Each is used or refused with a
-// one-line reason, never an abort.
+// --config names, as the input script that --script names and as the window's window.conf.
+// Each is used or refused with a one-line reason, never an abort; a window state read is
+// written and read back unchanged.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "host/run/config_files.h"
 #include "host/run/script_schedule.h"
+#include "host/run/window_state.h"
 
 namespace {
 
@@ -34,6 +36,17 @@ void expectOneLine(const std::optional<std::string>& why) {
   if (why && why->find('\n') != std::string::npos) std::abort();
 }
 
+// The complaint is one line without a control byte; a state read survives its own round trip.
+void checkWindowState(const std::filesystem::path& file) {
+  const host::WindowStateRead read = host::readWindowState(file);
+  for (const char c : read.complaint)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) std::abort();
+  if (!read.state) return;
+  const auto copy = workDir() / "state" / "window.conf";
+  if (host::writeWindowState(copy, *read.state)) std::abort();
+  if (host::readWindowState(copy).state != read.state) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -49,5 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       {"--game-dir", (workDir() / "game").string(), "--config", file.string()}, options, inForce));
   std::vector<host::ScriptEvent> events;
   expectOneLine(host::readScript(file.string(), events));
+  checkWindowState(file);
   return 0;
 }

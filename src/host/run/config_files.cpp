@@ -16,7 +16,7 @@ namespace host {
 namespace {
 
 constexpr const char* kConfigName = "blimz.conf";
-constexpr const char* kDefault = "default";
+constexpr const char* kDefault = kDefaultOrigin;
 constexpr size_t kOriginColumn = 40;  // where --print-config writes where a value came from
 
 std::string trim(const std::string& s) {

@@ -10,6 +10,9 @@
 
 namespace host {
 
+// Where an option in force came from when nothing set it.
+inline constexpr const char* kDefaultOrigin = "default";
+
 // The lines of a configuration file as settings; on a bad line, "FILE:LINE: reason".
 std::optional<std::string> parseConfigText(const std::string& text, const std::string& file,
                                            std::vector<OptionSetting>& settings);

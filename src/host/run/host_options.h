@@ -48,6 +48,10 @@ struct HostOptions {
   std::vector<std::string> programArguments;
   // Not an option: the runner plays the installed demo set (the window's title says so).
   bool demoData = false;
+  // Not options: a configuration file or the command line set the scale / full screen, which
+  // then win over what the window remembers of the last run.
+  bool scaleSet = false;
+  bool fullscreenSet = false;
 
   platform::Pacing effectivePacing() const {
     return pacing.value_or(headless ? platform::Pacing::Fast : platform::Pacing::Realtime);

@@ -47,9 +47,10 @@ int failInPlainSight(const HostOptions& options, MessageShower showMessage,
   return kBadOptionsStatus;
 }
 
-bool gameDirNamed(const std::vector<OptionSetting>& inForce) {
-  return std::any_of(inForce.begin(), inForce.end(), [](const OptionSetting& s) {
-    return s.name == "game-dir" && s.value.has_value();
+// Whether a configuration file or the command line set the option (else it is its default).
+bool isSet(const std::vector<OptionSetting>& inForce, const std::string& name) {
+  return std::any_of(inForce.begin(), inForce.end(), [&name](const OptionSetting& s) {
+    return s.name == name && s.origin != kDefaultOrigin;
   });
 }
 
@@ -130,11 +131,13 @@ int runBlimz(const std::vector<std::string>& args, WindowOpener openWindow,
   if (const auto why = loadHostOptions(args, options, inForce)) return fail(*why);
   if (const auto answer = answerAtOnce(options, inForce))
     return writeStandardOutput(*answer) ? 0 : kIncompleteOutputStatus;
+  options.scaleSet = isSet(inForce, "scale");
+  options.fullscreenSet = isSet(inForce, "fullscreen");
   // Unusable options first: they are said the same wherever the game is.
   std::vector<ScriptEvent> script;
   if (const auto why = readScript(options.scriptFile, script)) return fail(*why);
   if (const auto why = RunOutputs::checkFolders(options)) return fail(*why);
-  if (const auto why = locateGame(options, gameDirNamed(inForce)))
+  if (const auto why = locateGame(options, isSet(inForce, "game-dir")))
     return failInPlainSight(options, showMessage, *why);
   InstanceLock lock;
   if (const auto why = lock.take(options.machine.gameDir)) return fail(*why);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "host/outputs/messages.h"
+#include "host/run/window_state.h"
 #include "host/window/window_run.h"
 
 namespace host {
@@ -74,6 +75,7 @@ std::optional<std::string> openPresentation(const HostOptions& options, platform
   auto presentation = std::make_unique<Presentation>();
   Presentation& shown = *presentation;
   shown.window = std::make_unique<SdlWindow>(options, shown.input, shown.pictures);
+  shown.window->rememberIn(windowStatePath());
   if (const std::string why = shown.window->open(); !why.empty()) return why + " (try --headless)";
   SdlWindow* window = shown.window.get();
   shown.link =

@@ -9,6 +9,7 @@
 #include "host/input/key_table.h"
 #include "host/outputs/messages.h"
 #include "host/window/lost_display.h"
+#include "host/window/remembered_window.h"
 #include "host/window/sdl_keys.h"
 #include "platform/ending.h"
 #include "platform/machine.h"
@@ -16,7 +17,6 @@
 namespace host {
 namespace {
 
-constexpr int kDefaultScale = 3;
 constexpr int kHoldPollMs = 50;
 // The longest sleep of the window's loops: a wake-up lost anywhere costs no more than this
 // before they look at the "ended" flag again.
@@ -68,8 +68,10 @@ SdlWindow::SdlWindow(const HostOptions& options, InputMailbox& input, PictureExc
 SdlWindow::~SdlWindow() {
   if (displayLost_) {
     // A dead connection takes no more calls: what was drawn on it is left to the process's end.
+    // Nor is its window remembered: the display it was on is gone.
     static_cast<void>(presenter_.release());
   } else {
+    if (window_ && presenter_) rememberWindow(window_, windowed_, stateFile_);
     presenter_.reset();
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -87,13 +89,14 @@ std::string SdlWindow::open() {
   const Uint32 events = SDL_RegisterEvents(2);
   if (events == Uint32(-1)) return "no SDL events left for the window";
   pictureEvent_ = events, endedEvent_ = events + 1;
-  const int scale = options_.scale > 0 ? options_.scale : kDefaultScale;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(titleOf(options_.demoData, false), SDL_WINDOWPOS_CENTERED,
-                             SDL_WINDOWPOS_CENTERED, 320 * scale,
-                             (options_.aspect ? 240 : 200) * scale, flags);
+  // Opened as a window first, so that full screen comes as Alt+Enter brings it (which works
+  // without a window manager too) and knows the window to come back to.
+  const WindowStart start = windowStartOf(options_, stateFile_);
+  window_ = SDL_CreateWindow(titleOf(options_.demoData, false), start.windowed.x, start.windowed.y,
+                             start.windowed.w, start.windowed.h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
+  if (start.fullscreen) enterFullScreen();
   if (auto displayWait = std::make_unique<DisplayWait>(); displayWait->open(window_))
     sleep_ = std::move(displayWait);
   hookLostDisplay(window_, [this] { loseDisplay(); });
@@ -163,6 +166,10 @@ void SdlWindow::toggleFullScreen() {
     }
     return;
   }
+  enterFullScreen();
+}
+
+void SdlWindow::enterFullScreen() {
   SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
   SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
   // Over the whole display first: a window manager then makes it full screen, and without

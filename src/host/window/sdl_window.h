@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,9 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
+  // Opens with the size, place and full screen remembered in `file` where the options leave
+  // them open, and leaves them there when the window closes (none named: nothing is kept).
+  void rememberIn(std::filesystem::path file) { stateFile_ = std::move(file); }
   // Returns an empty text on success, else the reason.
   std::string open();
   // From the machine thread: a picture was published / the machine has ended (the flag is
@@ -69,6 +73,7 @@ class SdlWindow {
   void act(Hotkey hotkey);
   void togglePause();
   void toggleFullScreen();
+  void enterFullScreen();
   bool ignoredKey(const HostKeyEvent& key);
   int msUntilNextPicture() const;
   void showUntilEndedOnX11();
@@ -95,7 +100,8 @@ class SdlWindow {
   // window's thread, read by the machine thread to decide whether to wake the window).
   std::atomic<int64_t> wakeAtNs_{0};
   SdlAudio* audio_ = nullptr;
-  SDL_Rect windowed_{};  // the window's place and size before full screen
+  SDL_Rect windowed_{};              // the window's place and size before full screen
+  std::filesystem::path stateFile_;  // window.conf; empty in tests of their own
   bool paused_ = false;
   std::vector<SDL_Scancode> pressedInPause_;
   bool redraw_ = true;
