@@ -42,7 +42,7 @@ struct MachineConfig {
   // How a diagnostic line reaches the person: the host's message writer; empty: nowhere.
   std::function<void(const std::string&)> writeMessage;
   // The host's stop request (a signal's number, 0 while there is none): the run ends with
-  // host-quit and status 128 + the number at the next platform call that takes machine time.
+  // host-quit and status 128 + the number at the machine moment after the call that sees it.
   // `stopWakeFd` turns readable when it is set, so that a wait for the host clock ends too.
   const std::atomic<int>* stopSignal = nullptr;
   int stopWakeFd = -1;

@@ -32,19 +32,32 @@ void MachineClock::setStopRequest(const std::atomic<int>* request, int wakeFd) {
   stopWakeFd_ = request ? wakeFd : -1;
 }
 
-void MachineClock::endOnStopRequest() const {
-  throw RunEnded{Ending::HostQuit, kSignalStatusBase + stopRequest_->load(), 0, {}};
+// A stop request becomes an end at the next moment, as a recorded `end` replays it. It is
+// taken where a call starts, before the call decides how far a wait or a skip goes (so that
+// they stop at the end as they would for a scripted one), and in every wait for the host.
+void MachineClock::endOnStopRequest() {
+  endAtNextMoment(RunEnded{Ending::HostQuit, kSignalStatusBase + stopRequest_->load(), 0, {}});
+}
+
+void MachineClock::endAtNextMoment(const RunEnded& end) {
+  hostEnding_ = true;
+  scheduleEnd(nowUs_ + 1, end);
+}
+
+void MachineClock::scheduleEnd(int64_t atUs, const RunEnded& end) {
+  const uint64_t order = order_++;
+  if (end_ && end_->atUs <= atUs) return;
+  end_ = PendingEnd{atUs, order, end};
+  recomputeNextEvent();
 }
 
 void MachineClock::spend(int64_t us) {
+  takeStopRequest();
   forgetPolls();
   advance(us);
 }
 
-// Every platform call that takes machine time passes here, so a stop request ends the run at
-// the next one, even in a stretch without a retrace (inside an interrupt handler).
 void MachineClock::advance(int64_t us) {
-  endIfStopRequested();
   nowUs_ += us;
   // Realtime: the host clock catches up first, so events happen at their host moment.
   if (pacing_ == Pacing::Realtime && (nowUs_ >= nextPaceUs_ || nowUs_ >= nextEventUs_))
@@ -53,6 +66,7 @@ void MachineClock::advance(int64_t us) {
 }
 
 void MachineClock::startPoll(uint32_t source, int64_t us) {
+  takeStopRequest();
   pendingSource_ = source;
   if (!exactTime_) {
     int64_t skipUs = skippableUs(source, us);
@@ -109,6 +123,7 @@ void MachineClock::spendVideoBytes(int64_t bytes) {
 }
 
 void MachineClock::idleUntilEventOr(int64_t untilUs) {
+  takeStopRequest();
   // Input taken while waiting for the host may put an event before the target.
   if (std::min(untilUs, nextEventUs_) > nowUs_) awaitHostBefore(std::min(untilUs, nextEventUs_));
   const int64_t target = std::min(untilUs, nextEventUs_);
@@ -134,8 +149,12 @@ void MachineClock::addPeriodic(int64_t firstUs, std::function<int64_t()> fire) {
 }
 
 void MachineClock::deliverDue() {
-  // An event's action may itself make platform calls; those must not deliver again.
-  if (delivering_) return;
+  // An event's action may itself make platform calls; those must not deliver again, but
+  // an end still takes effect there, so that a stop inside an interrupt handler ends at once.
+  if (delivering_) {
+    endIfDue();
+    return;
+  }
   delivering_ = true;
   // What polls saw before an event may no longer hold after it.
   forgetPolls();
@@ -144,24 +163,45 @@ void MachineClock::deliverDue() {
     ~Reset() { flag = false; }
   } reset{delivering_};
   while (nextEventUs_ <= nowUs_) {
-    // Earliest first; periodic sources before one-shots at the same moment.
+    // Earliest first; periodic sources before one-shots at the same moment, and one-shots
+    // and ends in the order they were scheduled.
     Periodic* due = nullptr;
     for (auto& p : periodic_)
       if (p.nextUs <= nowUs_ && (!due || p.nextUs < due->nextUs)) due = &p;
-    if (due && (oneShots_.empty() || due->nextUs <= oneShots_.top().atUs)) {
+    const bool shotFirst =
+        !oneShots_.empty() &&
+        (!end_ || oneShots_.top().atUs < end_->atUs ||
+         (oneShots_.top().atUs == end_->atUs && oneShots_.top().order < end_->order));
+    const int64_t shotUs = shotFirst ? oneShots_.top().atUs : end_ ? end_->atUs : INT64_MAX;
+    if (due && due->nextUs <= shotUs) {
+      eventDueUs_ = due->nextUs;
       due->nextUs = due->fire();
-    } else {
+    } else if (shotFirst) {
       OneShot event = oneShots_.top();
       oneShots_.pop();
       recomputeNextEvent();
+      eventDueUs_ = event.atUs;
       event.action();
+    } else {
+      endIfDue();
     }
     recomputeNextEvent();
   }
 }
 
+void MachineClock::endIfDue() {
+  if (!end_ || end_->atUs > nowUs_) return;
+  eventDueUs_ = end_->atUs;
+  const RunEnded end = end_->end;
+  end_.reset();
+  hostEnding_ = false;
+  recomputeNextEvent();
+  throw end;
+}
+
 void MachineClock::recomputeNextEvent() {
   int64_t next = oneShots_.empty() ? INT64_MAX : oneShots_.top().atUs;
+  if (end_) next = std::min(next, end_->atUs);
   for (const auto& p : periodic_) next = std::min(next, p.nextUs);
   nextEventUs_ = next;
 }
@@ -176,18 +216,18 @@ void MachineClock::awaitHostBefore(int64_t targetUs) {
   waiter_->takeInput(*this);
 }
 
-// Sleeps until `until`, or less when the waiter has input; a stop request ends the run at
+// Sleeps until `until`, or less when the waiter has input; a stop request ends the sleep at
 // once instead of sleeping on to the target: its descriptor is one of those the sleep waits on.
 void MachineClock::sleepOnHost(std::chrono::steady_clock::time_point until) {
-  endIfStopRequested();
-  while (std::chrono::steady_clock::now() < until) {
+  takeStopRequest();
+  while (!hostEnding_ && std::chrono::steady_clock::now() < until) {
     if (waiter_) {
       if (waiter_->sleepUntil(until, stopWakeFd_)) return;
     } else {
       pollfd stop{stopWakeFd_, POLLIN, 0};
       sleepUntilReadable({&stop, 1}, until);
     }
-    endIfStopRequested();
+    takeStopRequest();
   }
 }
 

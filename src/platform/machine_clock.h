@@ -6,8 +6,11 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <queue>
 #include <vector>
+
+#include "platform/ending.h"
 
 namespace platform {
 
@@ -74,6 +77,17 @@ class MachineClock {
 
   // One-shot event at a machine time; events at the same time run in the order scheduled.
   void schedule(int64_t atUs, std::function<void()> action);
+  // Ends the run with `end` at the first platform call at or after `atUs`, in its order among
+  // the events of that moment, also inside an event's action (an interrupt handler's stretch),
+  // where other events wait: an end runs none of the program's code. The earliest end wins.
+  void scheduleEnd(int64_t atUs, const RunEnded& end);
+  // The host's end (a stop request, the window's closing): at the moment after every call so
+  // far, which a recorded `end` at eventDueUs() names exactly, so that the replay ends at the
+  // same call. Once it is set, nothing waits for the host clock any more.
+  void endAtNextMoment(const RunEnded& end);
+  // The moment the event being delivered (or the last one delivered) was due: what a recorded
+  // script writes, since the replay delivers it at the same call and in the same order.
+  int64_t eventDueUs() const { return eventDueUs_; }
   // A periodic source: `fire` runs at `firstUs` and returns the time of its next firing.
   void addPeriodic(int64_t firstUs, std::function<int64_t()> fire);
 
@@ -82,19 +96,17 @@ class MachineClock {
   void setHostWaiter(HostWaiter* waiter) { waiter_ = waiter; }
   // The host's stop request (a signal's number, 0 while there is none; null: never), and a
   // descriptor that turns readable when it is set (-1: none; a signal handled on the sleeping
-  // thread ends its sleep too). Every platform call that takes machine time, and every wait
-  // for the host clock, ends the run with host-quit and status 128 + the number once it is set.
+  // thread ends its sleep too). The first platform call or wait for the host clock that sees
+  // it ends the run at the next moment (endAtNextMoment), with host-quit and status 128 + the
+  // number: within that call when it takes a microsecond or more, else at the next one.
   void setStopRequest(const std::atomic<int>* request, int wakeFd = -1);
+  // Whether a stop has been requested (for a host that holds the machine thread in a wait of
+  // its own: it lets go, and the clock ends the run).
+  bool stopRequested() const { return stopRequest_->load(std::memory_order_relaxed) != 0; }
   // The host held the machine for `held` (a pause): realtime pacing takes up from where
   // machine time stopped, as if the time held had not passed.
   void holdHostTime(std::chrono::steady_clock::duration held) {
     hostStart_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(held);
-  }
-  // Ends the run as every platform call does once a stop has been requested (for a host that
-  // holds the machine thread in a wait of its own).
-  void endIfStopRequested() const {
-    if (stopRequest_->load(std::memory_order_relaxed) != 0) [[unlikely]]
-      endOnStopRequest();
   }
   // The machine time that matches a host moment in realtime pacing (it may lie in the past).
   int64_t machineTimeAt(std::chrono::steady_clock::time_point host) const {
@@ -129,11 +141,16 @@ class MachineClock {
   }
   void forgetPolls() { pollCount_ = 0; }
   void deliverDue();
+  void endIfDue();
+  void takeStopRequest() {
+    if (stopRequested() && !hostEnding_) [[unlikely]]
+      endOnStopRequest();
+  }
   void recomputeNextEvent();
   void paceToHost();
   void awaitHostBefore(int64_t targetUs);
   void sleepOnHost(std::chrono::steady_clock::time_point until);
-  [[noreturn]] void endOnStopRequest() const;
+  void endOnStopRequest();
 
   Pacing pacing_;
   int64_t nowUs_ = 0;
@@ -148,6 +165,15 @@ class MachineClock {
   uint64_t order_ = 0;
   std::priority_queue<OneShot, std::vector<OneShot>, std::greater<>> oneShots_;
   std::vector<Periodic> periodic_;
+  struct PendingEnd {
+    int64_t atUs;
+    uint64_t order;
+    RunEnded end;
+  };
+  std::optional<PendingEnd> end_;
+  int64_t eventDueUs_ = 0;
+  // The host has ended the run (at the next moment): no more sleeping for the host clock.
+  bool hostEnding_ = false;
   bool delivering_ = false;
   // Realtime pacing: the host moment that matches machine time 0.
   std::chrono::steady_clock::time_point hostStart_;

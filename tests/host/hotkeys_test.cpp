@@ -18,6 +18,9 @@
 
 namespace {
 
+// Host input comes at the next moment: each host event the tests make takes a microsecond.
+constexpr int64_t kHostEventUs = 1;
+
 struct Code {
   uint8_t makeCode;
   bool extended, released;
@@ -66,9 +69,9 @@ class Hotkeys : public ::testing::Test {
     event.key.keysym.mod = modifiers;
     ASSERT_EQ(SDL_PushEvent(&event), 1);
     window->pumpEvents();
-    // The machine thread's next pace point.
+    // The machine thread's next pace point, and the call after it, where the input comes.
     link->takeInput(platform::machine().clock());
-    platform::machine().clock().spend(0);
+    platform::machine().clock().spend(kHostEventUs);
   }
 
   // Modifier down, key down (with `repeats` host repeats), key up, modifier up.
@@ -152,7 +155,8 @@ TEST_F(Hotkeys, CapturesOncePerPressWithRunningNumbers) {
   platform::machine().clock().spend(20000);
   chord(SDL_SCANCODE_LCTRL, KMOD_LCTRL, SDL_SCANCODE_F6);  // recording on
   chord(SDL_SCANCODE_LCTRL, KMOD_LCTRL, SDL_SCANCODE_F7);
-  platform::machine().clock().spend(100000);
+  // 100 ms from press to press: the eight host events between them take a microsecond each.
+  platform::machine().clock().spend(100000 - 8 * kHostEventUs);
   chord(SDL_SCANCODE_LCTRL, KMOD_LCTRL, SDL_SCANCODE_F6);     // and off
   chord(SDL_SCANCODE_LCTRL, KMOD_LCTRL, SDL_SCANCODE_F6, 2);  // a second recording, still running
   EXPECT_TRUE(link->finishCaptures());
@@ -228,8 +232,9 @@ TEST_F(Hotkeys, PauseHoldsMachineTimeAndTheKeysUntilPressedAgain) {
   EXPECT_FALSE(window->paused());
   const int64_t before = platform::machine().clock().nowUs();
   link->takeInput(platform::machine().clock());
-  platform::machine().clock().spend(0);
   EXPECT_EQ(platform::machine().clock().nowUs(), before);
+  // The call after the pace point, where input taken there would come.
+  platform::machine().clock().spend(1);
   EXPECT_TRUE(codes.empty());
   // After the pause keys go through again.
   key(SDL_SCANCODE_SPACE, true, 0);
@@ -238,7 +243,7 @@ TEST_F(Hotkeys, PauseHoldsMachineTimeAndTheKeysUntilPressedAgain) {
   EXPECT_EQ(codes, expected);
 }
 
-// Closing the window during a pause ends the run as it always does.
+// Closing the window during a pause ends the run as it always does: at the next moment.
 TEST_F(Hotkeys, ClosingThePausedWindowEndsTheRun) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
@@ -251,6 +256,7 @@ TEST_F(Hotkeys, ClosingThePausedWindowEndsTheRun) {
   window->pumpEvents();
   try {
     link->takeInput(platform::machine().clock());
+    platform::machine().clock().spend(1);
     FAIL() << "the paused machine did not end";
   } catch (const platform::RunEnded& end) {
     EXPECT_EQ(end.how, platform::Ending::HostQuit);

@@ -234,7 +234,8 @@ TEST_F(StopRequest, EndsALoopInsideAnInterruptWhereNoRetraceComes) {
 }
 
 // A realtime wait for the host clock ends soon after the signal instead of sleeping on to its
-// target, with or without a window's input to wait on.
+// target, with or without a window's input to wait on, and the run ends at the next moment:
+// no later wait sleeps either.
 TEST_F(StopRequest, EndsARealtimeWaitForTheHostClock) {
   constexpr int64_t kWaitUs = 120'000'000;
   for (const bool window : {false, true}) {
@@ -255,7 +256,11 @@ TEST_F(StopRequest, EndsARealtimeWaitForTheHostClock) {
     const itimerval inAMoment{{0, 0}, {0, 200'000}};
     ::setitimer(ITIMER_REAL, &inAMoment, nullptr);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(endingStatusOf([&] { clock.idleUntilEventOr(kWaitUs); }), 143);
+    EXPECT_EQ(endingStatusOf([&] {
+                clock.idleUntilEventOr(kWaitUs);
+                clock.idleUntilEventOr(2 * kWaitUs);
+              }),
+              143);
     const auto waited = std::chrono::steady_clock::now() - start;
     ::sigaction(SIGALRM, &saved, nullptr);
     // Slept on to the target, it would have waited the whole two minutes.
@@ -273,7 +278,7 @@ bool isAsleep(pid_t tid) {
 
 // A signal may land on another thread than the one that sleeps (the window's, in a window):
 // the handler's descriptor, which every wait for the host clock includes, still ends the wait
-// at once instead of the two minutes it would sleep.
+// at once instead of the two minutes it would sleep, and none sleeps after it.
 TEST_F(StopRequest, FromAnotherThreadEndsARealtimeWaitThroughItsDescriptor) {
   constexpr int64_t kWaitUs = 120'000'000;
   for (const bool window : {false, true}) {
@@ -296,7 +301,11 @@ TEST_F(StopRequest, FromAnotherThreadEndsARealtimeWaitThroughItsDescriptor) {
       EXPECT_EQ(::write(wakeFd, &one, sizeof one), static_cast<ssize_t>(sizeof one));
     });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(endingStatusOf([&] { clock.idleUntilEventOr(kWaitUs); }), 143);
+    EXPECT_EQ(endingStatusOf([&] {
+                clock.idleUntilEventOr(kWaitUs);
+                clock.idleUntilEventOr(2 * kWaitUs);
+              }),
+              143);
     const auto waited = std::chrono::steady_clock::now() - start;
     signalled.join();
     ::close(wakeFd);

@@ -48,11 +48,9 @@ if grep -Eq "F5|F6|F7|Enter|Alt|Ctrl" "$work/session.txt"; then
   echo "a host key reached the simulated PC"
   exit 1
 fi
-# The two end differently (a signal, the script's end): the rest of the state is the same. The
-# signal is seen at whichever platform call comes next, perhaps in the middle of a frame's
-# drawing, where several calls share one moment; the script's end takes effect at the first of
-# them, so the picture may differ by what was drawn at that very moment.
-withoutEnding() { sed 's/"ending":{[^}]*}//; s/"videoMemory":"[^"]*"//' "$1"; }
+# The two end differently (a signal, the script's end): the rest of the state is the same, the
+# picture included, wherever in a frame's drawing the signal was seen.
+withoutEnding() { sed 's/"ending":{[^}]*}//' "$1"; }
 grep -q '"machineTimeUs"' "$work/replay.json" || { echo "no state in the replay's dump"; exit 1; }
 if ! cmp -s <(withoutEnding "$work/window.json") <(withoutEnding "$work/replay.json"); then
   echo "the replay ends in another state"

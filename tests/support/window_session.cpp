@@ -49,7 +49,8 @@ WindowSession::WindowSession(const std::filesystem::path& gameDir, host::HostOpt
   m.setProgramStarter(&launcher_);
   recorder_.open((work_ / "recorded.txt").string(), "");
   keys_.setListener([this](const host::KeyInfo& key, bool pressed, host::Typed typed) {
-    recorder_.record(platform::machine().clock().nowUs(), host::keyEventText(key, pressed, typed));
+    recorder_.record(platform::machine().clock().eventDueUs(),
+                     host::keyEventText(key, pressed, typed));
   });
   options.scale = 1;
   options.captureDir = (work_ / "captures").string();
@@ -146,7 +147,8 @@ void WindowKeysTest::step() {
   // A pad's change reaches SDL's game controller events at the pump after it was made.
   for (int i = 0; i < 2; ++i) window->pumpEvents();
   link->takeInput(platform::machine().clock());
-  platform::machine().clock().spend(0);
+  // Input comes at the next moment, so a call that takes a microsecond delivers it.
+  platform::machine().clock().spend(1);
 }
 
 std::string WindowSession::recordedScript() const { return readFile(work_ / "recorded.txt"); }

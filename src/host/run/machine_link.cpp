@@ -12,7 +12,7 @@ namespace {
 // How often a pause looks for a stop request while nothing comes.
 constexpr auto kPauseLookEvery = std::chrono::milliseconds(20);
 
-[[noreturn]] void quit() { throw platform::RunEnded{platform::Ending::HostQuit, 0, 0, {}}; }
+platform::RunEnded windowClosed() { return {platform::Ending::HostQuit, 0, 0, {}}; }
 
 }  // namespace
 
@@ -51,8 +51,9 @@ void MachineLink::takeInput(platform::MachineClock& clock) {
 }
 
 // Waits until the pause ends, among the input still to take (`pending`) and what comes after
-// it; the window's closing or a stop request ends the run meanwhile. Then machine time goes
-// on from where it stood, and `pending` holds what is to be taken after the pause.
+// it; the window's closing or a stop request ends the pause, and the run ends at the next
+// moment as any host end does. Then machine time goes on from where it stood, and `pending`
+// holds what is to be taken after the pause.
 void MachineLink::holdWhilePaused(platform::MachineClock& clock, std::vector<HostInput>& pending) {
   const auto from = std::chrono::steady_clock::now();
   std::vector<HostInput> after;
@@ -60,15 +61,16 @@ void MachineLink::holdWhilePaused(platform::MachineClock& clock, std::vector<Hos
   for (bool paused = true;;) {
     for (; paused && next < pending.size(); ++next) {
       const HostInput& in = pending[next];
-      if (in.kind == HostInput::Kind::Quit) quit();
-      if (in.kind == HostInput::Kind::Pause) {
+      if (in.kind == HostInput::Kind::Quit) {
+        clock.endAtNextMoment(windowClosed());
+        paused = false;
+      } else if (in.kind == HostInput::Kind::Pause) {
         paused = in.pressed;
       } else {
         after.push_back(in);
       }
     }
-    if (!paused) break;
-    clock.endIfStopRequested();
+    if (!paused || clock.stopRequested()) break;
     if (!input_.waitUntil(std::chrono::steady_clock::now() + kPauseLookEvery)) continue;
     input_.takeAll(heldBack_);
     pending.insert(pending.end(), heldBack_.begin(), heldBack_.end());
@@ -81,8 +83,9 @@ void MachineLink::holdWhilePaused(platform::MachineClock& clock, std::vector<Hos
 void MachineLink::take(const HostInput& in, platform::MachineClock& clock) {
   // In fast pacing machine time has no host moment to match: input is taken as it comes.
   const bool realtime = clock.pacing() == platform::Pacing::Realtime;
-  const int64_t atUs =
-      realtime ? std::max(clock.nowUs(), clock.machineTimeAt(in.at)) : clock.nowUs();
+  // Never at a moment already reached: a replay would deliver it at an earlier call.
+  const int64_t soonestUs = clock.nowUs() + 1;
+  const int64_t atUs = realtime ? std::max(soonestUs, clock.machineTimeAt(in.at)) : soonestUs;
   switch (in.kind) {
     case HostInput::Kind::Key:
       clock.schedule(atUs, [this, key = in.key, pressed = in.pressed, typed = in.typed] {
@@ -102,7 +105,7 @@ void MachineLink::take(const HostInput& in, platform::MachineClock& clock) {
     case HostInput::Kind::Pause:  // the end of a pause (its start is takeInput's)
       break;
     case HostInput::Kind::Quit:
-      clock.schedule(clock.nowUs(), [] { quit(); });
+      clock.endAtNextMoment(windowClosed());
       break;
   }
 }

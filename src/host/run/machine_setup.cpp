@@ -55,9 +55,10 @@ double maxSecondsOf(const HostOptions& options) {
 void scheduleTimeLimit(const HostOptions& options) {
   const double maxSeconds = maxSecondsOf(options);
   if (maxSeconds <= 0) return;
-  platform::machine().clock().schedule(static_cast<int64_t>(maxSeconds * 1e6), [] {
-    throw platform::RunEnded{platform::Ending::TimeLimit, kTimeLimitStatus, 0, {}};
-  });
+  // An end, so that it comes even inside an interrupt's stretch that never returns.
+  platform::machine().clock().scheduleEnd(
+      static_cast<int64_t>(maxSeconds * 1e6),
+      platform::RunEnded{platform::Ending::TimeLimit, kTimeLimitStatus, 0, {}});
 }
 
 platform::RunEnded runToTheEnd() {

@@ -67,7 +67,7 @@ std::optional<std::string> answerAtOnce(const HostOptions& options,
 // Every key the program is given goes into the recorded script.
 void recordKeys(KeyInput& keys, ScriptRecorder& recorder) {
   keys.setListener([&recorder](const KeyInfo& key, bool pressed, Typed typed) {
-    recorder.record(platform::machine().clock().nowUs(), keyEventText(key, pressed, typed));
+    recorder.record(platform::machine().clock().eventDueUs(), keyEventText(key, pressed, typed));
   });
 }
 
@@ -89,7 +89,7 @@ int finishRun(const platform::RunEnded& end, const RunParts& run) {
   std::unique_ptr<RunWindow>& window = run.window;
   const Launcher& launcher = run.launcher;
   // A closed window, a signal or a lost display is the last input of the session.
-  if (end.how == platform::Ending::HostQuit) run.recorder.record(m.clock().nowUs(), "end");
+  recordEnding(end, run.recorder);
   bool complete = run.recorder.finish();
   if (!complete) writeHostMessage("writing " + options.recordScriptFile + " failed");
   complete = run.outputs.finish(m, end) && complete;

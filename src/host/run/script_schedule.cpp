@@ -23,7 +23,8 @@ std::optional<std::string> readScript(const std::string& file, std::vector<Scrip
 void scheduleScript(const std::vector<ScriptEvent>& events, KeyInput& keys,
                     ScriptRecorder& recorder) {
   auto& m = platform::machine();
-  const auto now = [] { return platform::machine().clock().nowUs(); };
+  // Recorded at the moment they were due, where the replay delivers them at the same call.
+  const auto due = [] { return platform::machine().clock().eventDueUs(); };
   for (const ScriptEvent& e : events) {
     switch (e.verb) {
       case ScriptEvent::Verb::Press:
@@ -34,25 +35,27 @@ void scheduleScript(const std::vector<ScriptEvent>& events, KeyInput& keys,
         m.clock().schedule(e.atUs, [&keys, key = e.key] { keys.release(*key); });
         break;
       case ScriptEvent::Verb::Screenshot:
-        m.clock().schedule(e.atUs, [&recorder, now, file = e.file] {
-          recorder.record(now(), "screenshot " + file);
+        m.clock().schedule(e.atUs, [&recorder, due, file = e.file] {
+          recorder.record(due(), "screenshot " + file);
           takeScreenshot(file);
         });
         break;
       case ScriptEvent::Verb::Dump:
-        m.clock().schedule(e.atUs, [&recorder, now, file = e.file] {
-          recorder.record(now(), "dump " + file);
+        m.clock().schedule(e.atUs, [&recorder, due, file = e.file] {
+          recorder.record(due(), "dump " + file);
           writeStateDump(file, platform::RunEnded{platform::Ending::Running, 0, 0, {}});
         });
         break;
       case ScriptEvent::Verb::End:
-        m.clock().schedule(e.atUs, [&recorder, now] {
-          recorder.record(now(), "end");
-          throw platform::RunEnded{platform::Ending::ScriptEnd, 0, 0, {}};
-        });
+        m.clock().scheduleEnd(e.atUs, platform::RunEnded{platform::Ending::ScriptEnd, 0, 0, {}});
         break;
     }
   }
+}
+
+void recordEnding(const platform::RunEnded& end, ScriptRecorder& recorder) {
+  if (end.how == platform::Ending::ScriptEnd || end.how == platform::Ending::HostQuit)
+    recorder.record(platform::machine().clock().eventDueUs(), "end");
 }
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include "host/input/input_script.h"
 #include "host/input/key_input.h"
 #include "host/input/script_recorder.h"
+#include "platform/ending.h"
 
 namespace host {
 
@@ -17,5 +18,9 @@ std::optional<std::string> readScript(const std::string& file, std::vector<Scrip
 // which `recorder` notes as they happen.
 void scheduleScript(const std::vector<ScriptEvent>& events, KeyInput& keys,
                     ScriptRecorder& recorder);
+
+// A run ended by its script or by the host (a signal, the window's closing) notes its `end`
+// at the moment the end was due, so that the replay ends at the same platform call.
+void recordEnding(const platform::RunEnded& end, ScriptRecorder& recorder);
 
 }  // namespace host
