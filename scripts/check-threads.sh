@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window's two threads under ThreadSanitizer: the window-thread tests, one window session
-# with every host key, recorded, replayed and ended by SIGTERM, and three runs whose X server is
-# killed mid-run, one of them with a trace that cannot be written (about 12 s). Any report fails.
+# with every host key, recorded, replayed and ended by SIGTERM, and the runs whose X server is
+# killed mid-run, after the run, and at once with a SIGTERM (about 25 s). Any report fails.
 # Builds only blimz and the thread tests, in build-tsan (TSAN_BUILD); the demo set is made by
 # the normal build's blimztool.
 # Usage: scripts/check-threads.sh [BLIMZTOOL]

@@ -6,7 +6,8 @@
 # header sizes match its data and sox reads it, the port trace ends on a whole line (one to
 # /dev/full, which cannot be written, makes the status 74 and a second line), and the recorded
 # script replays headless to the same state (as after a signal: all but the ending
-# and the picture of that very moment).
+# and the picture of that very moment). After the run, while a failure's final screen waits or
+# the window closes, a lost display ends the process at once with the run's own status.
 # CI runs the x11 runs with the ThreadSanitizer build too, where any report fails the run (the
 # Wayland window is drawn through Mesa's GL, whose own threads the sanitizer cannot follow).
 # Usage: window_lost_display.sh BLIMZ BLIMZTOOL [SERVERS]   (SERVERS: default "x11 wayland")
@@ -71,7 +72,8 @@ outputFault() {
 # A Wayland compositor in a window of the X display, with a socket of its own.
 startCompositor() {
   export XDG_RUNTIME_DIR=$work/runtime
-  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  mkdir -p "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
   # What a killed one left behind would look like a server that is up.
   rm -f "$XDG_RUNTIME_DIR/blimz-test" "$XDG_RUNTIME_DIR/blimz-test.lock"
   weston --backend=x11-backend.so --socket=blimz-test --idle-time=0 --use-pixman \
@@ -165,4 +167,77 @@ x11|KILL|full|74
 wayland|KILL|file|$lostStatus
 wayland|TERM|file|$lostStatus
 EOF
+# After the run: the X server goes away while a failure's final screen waits (--exit-wait). The
+# run's own ending stands (the error trap, status 0, in the dump), its screen still reaches
+# standard output, and the wait ends at once: nothing more is asked of the dead display.
+if [[ " $servers " == *" x11 "* ]]; then
+  out=$work/final-screen
+  mkdir -p "$out" "$work/empty"
+  # A game of no files but an empty MAINGAME.EXE fails on the error trap at once.
+  : >"$work/empty/MAINGAME.EXE"
+  [ -n "$xvfbPid" ] || startXvfb
+  "$blimz" --game-dir "$work/empty" --sb=off --exit-wait 60 --dump-state "$out/dump.json" \
+    >"$out/stdout" 2>"$out/stderr" &
+  run=$!
+  xdotool search --sync --name "Blimz Tobbles" >/dev/null
+  sleep 2
+  killed=$(nowMs)
+  endServer x11 KILL
+  while kill -0 "$run" 2>/dev/null && (($(nowMs) - killed < mostMs)); do sleep 0.05; done
+  took=$(($(nowMs) - killed))
+  verdict=ok
+  if kill -0 "$run" 2>/dev/null; then
+    verdict="still waiting $mostMs ms after the display server's end"
+    kill -9 "$run"
+  fi
+  status=0
+  wait "$run" || status=$?
+  if [ "$verdict" = ok ]; then
+    if ((status != 0)); then
+      verdict="status $status, not 0"
+    elif ! jq -e '.ending.how == "trap"' "$out/dump.json" >/dev/null 2>&1; then
+      verdict="the dump is not whole or does not say trap"
+    elif ! grep -q "Some Stupid Error" "$out/stdout"; then
+      verdict="the final screen did not reach standard output"
+    elif ! grep -q "display lost" "$out/stderr"; then
+      verdict="standard error does not say the display was lost"
+    fi
+  fi
+  echo "x11 display server ended by SIGKILL during the final screen's wait: the run ended $took ms later, status $status: $verdict"
+  if [ "$verdict" != ok ]; then
+    failures=$((failures + 1))
+    cat "$out/stdout" "$out/stderr"
+  fi
+fi
+
+# The run told to stop (SIGTERM) and its X server killed at once, a few times: the server goes
+# away now during the run and now while the window closes, where SDL would wait for ever on
+# the dead connection. Each run ends within seconds, with the signal's status or 69.
+if [[ " $servers " == *" x11 "* ]]; then
+  stuck=0
+  for attempt in 1 2 3 4 5 6; do
+    [ -n "$xvfbPid" ] || startXvfb
+    "$blimz" --game-dir "$work/demo" -skip7 --max-seconds 60 --sb=off >/dev/null 2>&1 &
+    run=$!
+    xdotool search --sync --name "Blimz Tobbles" >/dev/null
+    sleep 1
+    kill -TERM "$run"
+    sleep "0.0$attempt"
+    endServer x11 KILL
+    killed=$(nowMs)
+    while kill -0 "$run" 2>/dev/null && (($(nowMs) - killed < mostMs)); do sleep 0.05; done
+    if kill -0 "$run" 2>/dev/null; then
+      kill -9 "$run"
+      stuck=$((stuck + 1))
+    fi
+    status=0
+    wait "$run" || status=$?
+    [ "$status" = 143 ] || [ "$status" = "$lostStatus" ] || [ "$status" = 137 ] || {
+      echo "a stop and a lost display at once: status $status"
+      failures=$((failures + 1))
+    }
+  done
+  echo "a stop and a lost display at once, 6 times: $stuck still running $mostMs ms later"
+  ((stuck == 0)) || failures=$((failures + 1))
+fi
 exit $((failures > 0))

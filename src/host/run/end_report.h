@@ -15,6 +15,7 @@ constexpr int kTimeLimitStatus = 124;
 // The display connection was lost mid-run (sysexits' "service unavailable"); the ending's cause.
 constexpr int kDisplayLostStatus = 69;
 constexpr const char* kDisplayLostCause = "display-lost";
+constexpr const char* kDisplayLostLine = "display lost: the connection to the display server broke";
 
 // Whether the run ended on a text screen the program left (the trap, the farewell, the
 // untrapped report), which then goes to standard output.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "common/shown_text.h"
@@ -96,30 +97,47 @@ int finishRun(const platform::RunEnded& end, const RunParts& run) {
   const std::string screenText = endsOnTextScreen(end, m.vga()) ? textScreenLines(m.vga()) : "";
   const std::string dosFile = m.files().lastFileName();
   const bool windowed = window != nullptr;
-  if (window && isFailure(end)) window->holdFinalScreen(options.exitWaitSeconds, run.stop.signal);
-  if (window) window->detach(m);
-  window.reset();
-  platform::destroyMachine();
-  // Standard output is the last output: everything else is finished when it fails.
-  std::string refused;
-  complete = reportEnding(end, screenText, dosFile, options.machine.gameDir, launcher.refusal(),
-                          refused) &&
-             complete;
-  if (windowed && !refused.empty() && run.showMessage) run.showMessage(kRefusedStartTitle, refused);
-  if (end.how == platform::Ending::TimeLimit)
-    writeHostMessage(timeLimitLine(maxSecondsOf(options)));
-  if (end.how == platform::Ending::Launch && launcher.plan()) {
-    // The window, the audio device and every file are closed: the game takes over this process.
-    const std::string why = execLaunch(*launcher.plan());
-    writeHostMessage("cannot start " + end.launched + ": " + why);
-    return kCannotLaunchStatus;
+  // Standard output is the last output: everything else is finished when it fails. No message
+  // box once the display is gone.
+  const auto reportAndStatus = [&](bool displayGone) {
+    std::string refused;
+    const bool reported = reportEnding(end, screenText, dosFile, options.machine.gameDir,
+                                       launcher.refusal(), refused) &&
+                          complete;
+    if (windowed && !displayGone && !refused.empty() && run.showMessage)
+      run.showMessage(kRefusedStartTitle, refused);
+    if (end.how == platform::Ending::TimeLimit)
+      writeHostMessage(timeLimitLine(maxSecondsOf(options)));
+    if (end.how == platform::Ending::Launch && launcher.plan()) {
+      // The window, the audio device and every file are closed (or the display is gone): the
+      // game takes over this process.
+      const std::string why = execLaunch(*launcher.plan());
+      writeHostMessage("cannot start " + end.launched + ": " + why);
+      return kCannotLaunchStatus;
+    }
+    const int status = exitStatusOf(end);
+    // Status 74 tells a caller that an output it asked for is incomplete (said above), also
+    // when the time limit ended the run or the display was lost: a lost output matters more.
+    const bool overridable =
+        status == 0 || status == kTimeLimitStatus || end.cause == kDisplayLostCause;
+    return overridable && !reported ? kIncompleteOutputStatus : status;
+  };
+  if (window) {
+    // The run's own ending stands when the display goes away while its final screen is up or
+    // the window closes: what is left is finished and the process ends there.
+    window->whenDisplayLost([&] {
+      writeHostMessage(kDisplayLostLine);
+      if (window) window->finishCaptures();
+      const int status = reportAndStatus(true);
+      std::fflush(nullptr);
+      std::_Exit(status);
+    });
+    if (isFailure(end)) window->holdFinalScreen(options.exitWaitSeconds, run.stop.signal);
+    window->detach(m);
+    window.reset();
   }
-  const int status = exitStatusOf(end);
-  // Status 74 tells a caller that an output it asked for is incomplete (said above), also
-  // when the time limit ended the run or the display was lost: a lost output matters more.
-  const bool overridable =
-      status == 0 || status == kTimeLimitStatus || end.cause == kDisplayLostCause;
-  return overridable && !complete ? kIncompleteOutputStatus : status;
+  platform::destroyMachine();
+  return reportAndStatus(false);
 }
 
 }  // namespace

@@ -28,6 +28,11 @@ class RunWindow {
   virtual platform::RunEnded runBeside(const RunFinisher& finish) = 0;
   // Keeps the final picture up for `seconds`, until a key, a close or a stop signal.
   virtual void holdFinalScreen(double seconds, const std::atomic<int>* stop) = 0;
+  // After the run: what a display lost from now on does (the final screen's wait, the window's
+  // closing); it must end the process, since nothing more may be asked of a dead display.
+  virtual void whenDisplayLost(std::function<void()> onLost) = 0;
+  // Ends the recordings the hotkeys started (detach does it too).
+  virtual void finishCaptures() = 0;
   // Ends the hotkeys' recordings and lets go of the machine; then the window may be closed.
   virtual void detach(platform::Machine& m) = 0;
 };

@@ -93,7 +93,7 @@ platform::RunEnded Presentation::runBeside(const RunFinisher& finish) {
 
 void Presentation::detach(platform::Machine& m) {
   // Recordings started by hotkeys end where the run ended, in machine time.
-  if (link) link->finishCaptures();
+  finishCaptures();
   MachineLink::detachFrom(m);
   if (audio) m.mixer().removeSink(audio.get());
   if (window) window->setAudio(nullptr);

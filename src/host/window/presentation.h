@@ -1,9 +1,11 @@
 // What a windowed run is shown and heard through: the window, the audio device, the two
 // threads' mailboxes and the machine's end of them.
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "host/input/input_mailbox.h"
 #include "host/input/key_input.h"
@@ -29,6 +31,12 @@ struct Presentation : RunWindow {
   platform::RunEnded runBeside(const RunFinisher& finish) override;
   void holdFinalScreen(double seconds, const std::atomic<int>* stop) override {
     window->holdFinalScreen(seconds, stop);
+  }
+  void whenDisplayLost(std::function<void()> onLost) override {
+    window->whenDisplayLost(std::move(onLost));
+  }
+  void finishCaptures() override {
+    if (link) link->finishCaptures();
   }
   // Ends the hotkeys' recordings, detaches the link and closes the audio device and the window.
   void detach(platform::Machine& m) override;

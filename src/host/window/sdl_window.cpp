@@ -8,6 +8,7 @@
 
 #include "host/input/key_table.h"
 #include "host/outputs/messages.h"
+#include "host/run/end_report.h"
 #include "host/window/lost_display.h"
 #include "host/window/remembered_window.h"
 #include "host/window/sdl_keys.h"
@@ -251,9 +252,13 @@ void SdlWindow::notifyPicture() {
   if (SDL_PushEvent(&event) != 1) pictureEventQueued_ = false;
 }
 
+// Nothing that follows may ask the dead display for anything (SDL would wait for ever for its
+// answers): what is set to end the run ends the process, and with nothing set it ends here.
 void SdlWindow::loseDisplay() {
   displayLost_ = true;
   if (onLost_) std::exchange(onLost_, nullptr)();
+  writeHostMessage(kDisplayLostLine);
+  std::_Exit(kDisplayLostStatus);
 }
 
 void SdlWindow::notifyEnded() {

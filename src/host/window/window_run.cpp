@@ -61,7 +61,7 @@ class LostDisplayHook {
 // The run has ended because the display went away: every output is finished, then the process
 // ends at once, since nothing may be asked of the window and its connection any more.
 [[noreturn]] void endOnLostDisplay(platform::RunEnded end, const RunFinisher& finish) {
-  writeHostMessage("display lost: the connection to the display server broke mid-run");
+  writeHostMessage(kDisplayLostLine);
   // The machine may have ended by itself just before: that ending stands.
   if (end.how == platform::Ending::HostQuit) {
     end.exitCode = kDisplayLostStatus;
