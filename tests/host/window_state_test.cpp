@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host/run/host_options.h"
 #include "support/run_blimz.h"
 #include "support/temp_dir.h"
 
@@ -270,6 +271,28 @@ TEST(WindowStart, OptionsThatWereSetWinAndAPlaceOffEveryDisplayIsNotUsed) {
                                 WindowState{700, 500, WindowPlace{0, 0}, false}, {}),
             (WindowState{700, 500, std::nullopt, false}))
       << "no display at all";
+}
+
+TEST(WindowStart, AnUnsetScaleIsTheLargestWholeOneThatFitsTheDisplay) {
+  struct Case {
+    host::ScreenArea usable;
+    bool aspect;
+    int32_t scale;
+  };
+  for (const Case& c : {
+           Case{{0, 0, 1024, 768 - 32}, true, 3},  // 960x720 under a panel
+           Case{{0, 0, 1920, 1080 - 40}, true, 4},
+           Case{{0, 0, 1920, 1080 - 40}, false, 5},  // 1600x1000
+           Case{{0, 0, 1280, 959}, true, 3},         // one row short of 4
+           Case{{0, 0, 3840, 2160}, true, 9},
+           Case{{0, 0, 640, 480}, true, 2},
+           Case{{0, 0, 300, 200}, true, 1},  // nothing fits: the smallest
+           Case{{0, 0, 0, 0}, true, 1},      // the display's size unknown
+           Case{{0, 0, 16384, 16384}, false, host::kLargestScale},
+       }) {
+    EXPECT_EQ(host::scaleThatFits(c.usable, c.aspect), c.scale)
+        << c.usable.width << "x" << c.usable.height << (c.aspect ? " at 4:3" : " at 8:5");
+  }
 }
 
 // Window runs through SDL's dummy video driver, in a game of one empty file: the error trap ends

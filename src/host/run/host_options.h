@@ -13,6 +13,9 @@
 
 namespace host {
 
+// The window's largest whole scale (5120x3840 at 4:3).
+constexpr int32_t kLargestScale = 16;
+
 struct HostOptions {
   // What the simulated PC is built from: the game directory, the cards and their settings
   // (the platform's defaults), the game command and the diagnostics switch. The runner adds
@@ -31,7 +34,7 @@ struct HostOptions {
   std::string recordScriptFile;
   std::string oplName;
   std::optional<int64_t> timeOfDayUs;
-  int scale = 0;  // 0: as large as fits
+  int scale = 0;  // 0: as large as fits (scaleThatFits)
   bool fullscreen = false;
   bool aspect = true;
   Scaling scaling = Scaling::Sharp;

@@ -9,7 +9,6 @@
 namespace host {
 namespace {
 
-constexpr long kLargestScale = 16;
 // --exit-wait: up to a day.
 constexpr double kLongestExitWaitSeconds = 86400;
 

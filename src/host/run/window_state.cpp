@@ -15,6 +15,8 @@
 
 #include "common/shown_text.h"
 #include "host/run/host_input_file.h"
+#include "host/run/host_options.h"
+#include "platform/video.h"
 
 namespace host {
 namespace {
@@ -226,6 +228,18 @@ WindowState startingState(const StartChoices& choices, const std::optional<Windo
       onADisplay({remembered->place->x, remembered->place->y, start.width, start.height}, displays))
     start.place = remembered->place;
   return start;
+}
+
+int32_t windowWidthAt(int32_t scale) { return platform::kScreenWidth * scale; }
+
+int32_t windowHeightAt(int32_t scale, bool aspect) {
+  return (aspect ? platform::kScreenWidth * 3 / 4 : platform::kScreenHeight) * scale;
+}
+
+int32_t scaleThatFits(const ScreenArea& usable, bool aspect) {
+  const int32_t fitting =
+      std::min(usable.width / windowWidthAt(1), usable.height / windowHeightAt(1, aspect));
+  return std::clamp<int32_t>(fitting, 1, kLargestScale);
 }
 
 }  // namespace host

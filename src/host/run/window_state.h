@@ -59,4 +59,12 @@ struct StartChoices {
 WindowState startingState(const StartChoices& choices, const std::optional<WindowState>& remembered,
                           std::span<const ScreenArea> displays);
 
+// The window's client size at `scale`: 320 by 240 a step, or 320 by 200 with `aspect` off.
+int32_t windowWidthAt(int32_t scale);
+int32_t windowHeightAt(int32_t scale, bool aspect);
+
+// The scale an unset `scale` gives: the largest whole one (up to kLargestScale) whose window
+// fits `usable`, a display without its panels; 1 when even that does not fit.
+int32_t scaleThatFits(const ScreenArea& usable, bool aspect);
+
 }  // namespace host

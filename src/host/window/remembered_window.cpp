@@ -9,8 +9,6 @@
 namespace host {
 namespace {
 
-constexpr int kDefaultScale = 3;
-
 std::vector<ScreenArea> currentDisplays() {
   std::vector<ScreenArea> displays;
   const int count = SDL_GetNumVideoDisplays();
@@ -22,10 +20,19 @@ std::vector<ScreenArea> currentDisplays() {
   return displays;
 }
 
+// The first display's area without its panels, where a new window opens.
+ScreenArea usableDisplay() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {};
+  return {usable.x, usable.y, usable.w, usable.h};
+}
+
 // The window the options alone ask for.
 WindowState stateOfOptions(const HostOptions& options) {
-  const int scale = options.scale > 0 ? options.scale : kDefaultScale;
-  return {320 * scale, (options.aspect ? 240 : 200) * scale, std::nullopt, options.fullscreen};
+  const int32_t scale =
+      options.scale > 0 ? options.scale : scaleThatFits(usableDisplay(), options.aspect);
+  return {windowWidthAt(scale), windowHeightAt(scale, options.aspect), std::nullopt,
+          options.fullscreen};
 }
 
 }  // namespace
