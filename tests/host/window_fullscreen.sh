@@ -14,35 +14,12 @@ trap '[ -n "$run" ] && kill "$run" 2>/dev/null; rm -rf "$work"' EXIT
 printf 'skip' >"$work/demo/verify.tmp"
 
 . "$(dirname "$0")/../xvfb_display.sh" "$work"
+. "$(dirname "$0")/../window_geometry.sh"
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 "$blimz" --game-dir "$work/demo" --sb=off --scale 2 --aspect=off >/dev/null 2>"$work/err.txt" &
 run=$!
 window=$(xdotool search --sync --name "Blimz Tobbles" | head -1)
-geometry() {
-  xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-    /Width:/ {w=$2} /Height:/ {h=$2} END {print x "," y " " w "x" h}'
-}
-# Waits (up to 10 s) for the window to take a geometry.
-expect() {
-  local want=$1 what=$2 got=
-  for _ in $(seq 100); do
-    got=$(geometry)
-    [ "$got" = "$want" ] && return 0
-    sleep 0.1
-  done
-  echo "$what: the window is $got, not $want"
-  cat "$work/err.txt"
-  exit 1
-}
-altEnter() {
-  xdotool windowfocus --sync "$window"
-  xdotool keydown alt
-  sleep 0.1
-  xdotool key Return
-  sleep 0.1
-  xdotool keyup alt
-}
 start=$(geometry)
 [ "${start#* }" = 640x400 ] || { echo "the window opened at $start, not 640x400"; exit 1; }
 altEnter

@@ -16,6 +16,7 @@ trap '[ -n "$run" ] && kill "$run" 2>/dev/null; rm -rf "$work"' EXIT
 printf 'skip' >"$work/demo/verify.tmp"
 
 . "$(dirname "$0")/../xvfb_display.sh" "$work"
+. "$(dirname "$0")/../window_geometry.sh"
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 state=$XDG_STATE_HOME/blimz/window.conf
 
@@ -41,32 +42,10 @@ finish() {
   [ "$status" = 143 ] || fail "the run ended with $status, not 143"
   ! grep -q '^blimz:' "$work/err.txt" || fail "the run said something:"
 }
-geometry() {
-  xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-    /Width:/ {w=$2} /Height:/ {h=$2} END {print x "," y " " w "x" h}'
-}
-# Waits (up to 10 s) for the window to take a geometry.
-expect() {
-  local want=$1 what=$2 got=
-  for _ in $(seq 100); do
-    got=$(geometry)
-    [ "$got" = "$want" ] && return 0
-    sleep 0.1
-  done
-  fail "$what: the window is $got, not $want"
-}
 remembered() {
   local want=$1 got
   got=$(grep -v '^#' "$state" | tr '\n' ' ')
   [ "$got" = "$want" ] || fail "window.conf holds '$got', not '$want'"
-}
-altEnter() {
-  xdotool windowfocus --sync "$window"
-  xdotool keydown alt
-  sleep 0.1
-  xdotool key Return
-  sleep 0.1
-  xdotool keyup alt
 }
 
 start
