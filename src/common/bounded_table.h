@@ -32,8 +32,11 @@ class Table2 {
  public:
   T& operator()(int i, int j) { return rows_[i][j]; }
   const T& operator()(int i, int j) const { return rows_[i][j]; }
+  // One filled row copied into every row: no index to check.
   void fill(const T& value) {
-    for (int i = Low1; i <= High1; ++i) rows_[i].fill(value);
+    Table<T, Low2, High2> row;
+    row.fill(value);
+    rows_.fill(row);
   }
 
  private:
@@ -46,7 +49,9 @@ class Table3 {
   T& operator()(int i, int j, int k) { return planes_[i](j, k); }
   const T& operator()(int i, int j, int k) const { return planes_[i](j, k); }
   void fill(const T& value) {
-    for (int i = Low1; i <= High1; ++i) planes_[i].fill(value);
+    Table2<T, Low2, High2, Low3, High3> plane;
+    plane.fill(value);
+    planes_.fill(plane);
   }
 
  private:
