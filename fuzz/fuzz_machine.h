@@ -1,5 +1,6 @@
-// The simulated PC that a file reader's fuzz target runs on: one machine over a temporary
-// game directory for the whole run, each input written there as the file the reader opens.
+// The simulated PC that a file reader's fuzz target runs on: one machine over a scratch game
+// directory (in memory where it can be) for the whole run, each input written there as the
+// file the reader opens.
 #pragma once
 #include <cstdint>
 #include <cstdlib>
@@ -7,11 +8,13 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "common/error_code.h"
 #include "driver/program_driver.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
+#include "scratch_folder.h"
 
 namespace fuzzing {
 
@@ -27,33 +30,36 @@ inline void removeGameDir() {
 }
 
 inline void makeGameDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "blimz-fuzz-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  gameDir() = pattern;
+  gameDir() = makeScratchFolder("blimz-fuzz");
   for (const char* folder : {"data", "graphics", "intro", "sound"})
     std::filesystem::create_directory(gameDir() / folder);
   std::atexit(removeGameDir);
 }
 
-inline std::map<std::string, std::string>& machineEnvironment() {
-  static std::map<std::string, std::string> environment;
-  return environment;
-}
+// Whether the machine has its FM chip. Without one, the chip's status reads (the delay loop
+// after every register write) are answered by the bare bus: the song target's program code
+// runs the same, at twice the rate.
+enum class FmChip { Present, Absent };
 
-// The machine over the game directory, made with fresh program tables once per process and
-// again only when the DOS environment changes: building one (a megabyte of memory, the
-// devices) costs far more than a reader's run, and the tables' places in its memory map are
-// taken once per machine. Before each input a target resets the tables its reader fills;
-// errorCodeOf closes the files a reader left open.
-inline void useMachine(const std::map<std::string, std::string>& environment = {}) {
+// The machine over the game directory, made with fresh program tables once per process:
+// building one (a megabyte of memory, the devices) costs far more than a reader's run, and
+// the tables' places in its memory map are taken once per machine. A new DOS environment is
+// put in place without a new machine; `chip` counts only when the machine is made. Before
+// each input a target resets the tables its reader fills; errorCodeOf closes the files a
+// reader left open.
+inline void useMachine(std::map<std::string, std::string> environment = {},
+                       FmChip chip = FmChip::Present) {
   if (gameDir().empty()) makeGameDir();
-  if (platform::machineExists() && machineEnvironment() == environment) return;
-  if (platform::machineExists()) platform::destroyMachine();
+  if (platform::machineExists()) {
+    if (platform::machine().config().environment != environment)
+      platform::machine().setEnvironment(std::move(environment));
+    return;
+  }
   platform::MachineConfig config;
   config.gameDir = gameDir();
-  config.environment = environment;
+  config.environment = std::move(environment);
+  config.fmPresent = chip == FmChip::Present;
   platform::createMachine(config);
-  machineEnvironment() = environment;
   createSharedTables();
 }
 
@@ -65,8 +71,9 @@ inline void writeGameFile(const std::string& path, const uint8_t* data, size_t s
 }
 
 // The machine, with `bytes` as the file `path`.
-inline void startInput(const std::string& path, const uint8_t* data, size_t size) {
-  useMachine();
+inline void startInput(const std::string& path, const uint8_t* data, size_t size,
+                       FmChip chip = FmChip::Present) {
+  useMachine({}, chip);
   writeGameFile(path, data, size);
 }
 

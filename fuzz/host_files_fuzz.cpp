@@ -11,25 +11,25 @@
 #include "host/run/config_files.h"
 #include "host/run/script_schedule.h"
 #include "host/run/window_state.h"
+#include "scratch_folder.h"
 
 namespace {
 
 // A folder of the target's own: the input's file, an empty game directory and an empty home
-// (so that no user configuration takes part).
+// (so that no user configuration takes part). The path is made before the exit handler that
+// removes the folder is registered, so it still stands when that handler runs.
 const std::filesystem::path& workDir() {
-  static const std::filesystem::path kDir = [] {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "blimz-fuzz-files-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    std::filesystem::create_directories(std::filesystem::path(pattern) / "game");
-    ::setenv("XDG_CONFIG_HOME", (std::filesystem::path(pattern) / "home").c_str(), 1);
+  static std::filesystem::path dir;
+  if (dir.empty()) {
+    dir = fuzzing::makeScratchFolder("blimz-fuzz-files");
+    std::filesystem::create_directories(dir / "game");
+    ::setenv("XDG_CONFIG_HOME", (dir / "home").c_str(), 1);
     std::atexit([] {
       std::error_code ignored;
       std::filesystem::remove_all(workDir(), ignored);
     });
-    return std::filesystem::path(pattern);
-  }();
-  return kDir;
+  }
+  return dir;
 }
 
 void expectOneLine(const std::optional<std::string>& why) {

@@ -12,9 +12,10 @@ constexpr uint32_t kTickCountAddress = 0x00440;  // the BIOS tick count's low by
 
 // Every order position's pattern is played on its first and its last row, so that the whole
 // order list and the wrap to its start run in a few hundred rows instead of thousands; the
-// first pattern is played through.
+// first pattern is played through. The machine has no FM chip: the sequencer never looks at
+// what the chip answers, and its register writes hold nothing the chip could fault on.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::startInput("sound/fuzz.ztk", data, size);
+  fuzzing::startInput("sound/fuzz.ztk", data, size, fuzzing::FmChip::Absent);
   resetFmChipState();
   resetSong();
   resetSequencer();

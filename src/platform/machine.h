@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/bios.h"
 #include "platform/conventional_memory.h"
@@ -66,6 +67,11 @@ class Machine {
   Machine& operator=(const Machine&) = delete;
 
   const MachineConfig& config() const { return config_; }
+  // A new DOS environment for the programs run from here on; for the fuzzers, which keep one
+  // machine for many environments.
+  void setEnvironment(std::map<std::string, std::string> environment) {
+    config_.environment = std::move(environment);
+  }
 
   // The devices, for the platform calls and the host; the game logic reaches them only
   // through platform.h.
