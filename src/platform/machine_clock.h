@@ -100,9 +100,10 @@ class MachineClock {
   // it ends the run at the next moment (endAtNextMoment), with host-quit and status 128 + the
   // number: within that call when it takes a microsecond or more, else at the next one.
   void setStopRequest(const std::atomic<int>* request, int wakeFd = -1);
-  // Whether a stop has been requested (for a host that holds the machine thread in a wait of
-  // its own: it lets go, and the clock ends the run).
   bool stopRequested() const { return stopRequest_->load(std::memory_order_relaxed) != 0; }
+  // Whether the host is ending the run (a stop request, the window's closing): a host that holds
+  // the machine thread in a wait of its own lets go, and the run ends at the next moment.
+  bool hostEnding() const { return hostEnding_ || stopRequested(); }
   // The host held the machine for `held` (a pause): realtime pacing takes up from where
   // machine time stopped, as if the time held had not passed.
   void holdHostTime(std::chrono::steady_clock::duration held) {

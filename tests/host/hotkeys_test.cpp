@@ -243,22 +243,22 @@ TEST_F(Hotkeys, PauseHoldsMachineTimeAndTheKeysUntilPressedAgain) {
   EXPECT_EQ(codes, expected);
 }
 
-// Closing the window during a pause ends the run as it always does: at the next moment.
+// Closing the window during a pause ends the run as it always does: at the next moment; and a
+// pause that comes after the closing never holds the machine that is ending.
 TEST_F(Hotkeys, ClosingThePausedWindowEndsTheRun) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.keysym.scancode = SDL_SCANCODE_PAUSE;
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
-  event = SDL_Event{};
-  event.type = SDL_QUIT;
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
-  window->pumpEvents();
-  try {
-    link->takeInput(platform::machine().clock());
-    platform::machine().clock().spend(1);
-    FAIL() << "the paused machine did not end";
-  } catch (const platform::RunEnded& end) {
-    EXPECT_EQ(end.how, platform::Ending::HostQuit);
+  for (const bool pauseFirst : {true, false}) {
+    SCOPED_TRACE(pauseFirst ? "paused, then closed" : "closed, then paused");
+    const auto now = std::chrono::steady_clock::now();
+    const host::HostInput pause{host::HostInput::Kind::Pause, nullptr, true, now};
+    const host::HostInput quit{host::HostInput::Kind::Quit, nullptr, false, now};
+    input.post(pauseFirst ? pause : quit);
+    input.post(pauseFirst ? quit : pause);
+    try {
+      link->takeInput(platform::machine().clock());
+      platform::machine().clock().spend(1);
+      FAIL() << "the paused machine did not end";
+    } catch (const platform::RunEnded& end) {
+      EXPECT_EQ(end.how, platform::Ending::HostQuit);
+    }
   }
 }

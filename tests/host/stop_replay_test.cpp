@@ -77,7 +77,7 @@ class StopReplay : public MachineTest {
   // The live run, its script recorded as --record-script writes it; the recorded script.
   std::string recordLive(const std::function<void()>& work, EndState& live) {
     freshMachine();
-    const std::string file = (work_.path() / "recorded.txt").string();
+    std::string file = (work_.path() / "recorded.txt").string();
     host::ScriptRecorder recorder;
     EXPECT_EQ(recorder.open(file, ""), "");
     live = runToItsEnd(work);

@@ -70,7 +70,7 @@ void MachineLink::holdWhilePaused(platform::MachineClock& clock, std::vector<Hos
         after.push_back(in);
       }
     }
-    if (!paused || clock.stopRequested()) break;
+    if (!paused || clock.hostEnding()) break;
     if (!input_.waitUntil(std::chrono::steady_clock::now() + kPauseLookEvery)) continue;
     input_.takeAll(heldBack_);
     pending.insert(pending.end(), heldBack_.begin(), heldBack_.end());
