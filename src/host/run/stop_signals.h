@@ -1,7 +1,8 @@
 // SIGINT, SIGTERM and SIGHUP end a run as a quit of the host: the handler notes the signal and
-// makes a descriptor readable, and the machine ends the run with host-quit at its next
-// platform call, or at once from a wait for the host clock (which waits on that descriptor
-// too), so every output is finished and the exit status tells the signal (128 + its number).
+// makes a descriptor readable, and the machine ends the run with host-quit at the moment after
+// the platform call that sees it, also from a wait for the host clock (which waits on that
+// descriptor too, and ends at once), so every output is finished, a recorded script's `end`
+// replays to the same call, and the exit status tells the signal (128 + its number).
 #pragma once
 #include <atomic>
 
