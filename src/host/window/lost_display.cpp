@@ -25,8 +25,10 @@ std::function<void()> lostHandler;
 XIOErrorHandler xlibHandler = nullptr;
 
 int onIoError(Display* display) {
-  // Another connection (a message box opens its own): Xlib's handling, as before.
-  if (display != hookedX11) return xlibHandler ? xlibHandler(display) : 0;
+  // No window hooked (a message box after it, on a connection of its own): Xlib's handling, as
+  // before. With one hooked, any connection breaking means the server has gone: SDL keeps a
+  // second one of its own for wake-ups, which may meet the loss first (while the window closes).
+  if (!hookedX11) return xlibHandler ? xlibHandler(display) : 0;
   // Once: a call on the dead connection may meet the error again.
   if (lostHandler) std::exchange(lostHandler, nullptr)();
   return 0;

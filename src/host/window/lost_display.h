@@ -9,7 +9,8 @@
 
 namespace host {
 
-// Hooks the fatal I/O error of `window`'s X11 connection: `onLost` runs on the main thread,
+// Hooks the fatal I/O error of `window`'s X11 connection, and of any other connection while it
+// is hooked (SDL keeps a second one to the same server): `onLost` runs on the main thread,
 // inside whichever SDL call met the broken connection, and must touch neither X nor SDL again.
 // If it returns, Xlib lets the process go on where XSetIOErrorExitHandler (libX11 1.8) exists,
 // and ends it with status 1 where it does not. On Wayland only the connection is noted, for
