@@ -88,16 +88,14 @@ startCompositor() {
 # Starts the run on `server` and waits until its window is up (on Wayland, until it has run a
 # while: xdotool sees no Wayland window).
 startRun() {
-  local server=$1 out=$2 trace=$3 renderer=()
-  if [ "$server" = wayland ]; then
-    startCompositor
-    # Mesa's GL draws on Wayland; SDL's software surface has no Wayland path.
-    renderer=(--renderer=gpu)
-  fi
+  local server=$1 out=$2 trace=$3
+  # On Wayland the renderer is auto's, as a player's is: SDL's software surface has no Wayland
+  # path, so the window is drawn through Mesa's GL although it runs on the CPU.
+  [ "$server" = wayland ] && startCompositor
   (
     [ "$server" = wayland ] && export WAYLAND_DISPLAY=blimz-test SDL_VIDEODRIVER=wayland
     exec "$blimz" --game-dir "$work/demo" --time-of-day 10:00:00 --max-seconds 60 -skip7 \
-      "${renderer[@]}" --dump-state "$out/dump.json" --capture-audio "$out/audio.wav" \
+      --dump-state "$out/dump.json" --capture-audio "$out/audio.wav" \
       --trace-ports "$trace" --record-script "$out/session.txt" >/dev/null 2>"$out/stderr"
   ) &
   run=$!

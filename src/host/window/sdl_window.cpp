@@ -105,8 +105,12 @@ std::string SdlWindow::open() {
   if (const std::string why = sources_.openPads(options_.machine.verbose); !why.empty())
     writeHostMessage(why + "; the game runs without them");
   std::string why;
-  presenter_ = makePresenter(
-      window_, renderer, PresenterSettings{options_.scaling, options_.aspect, options_.vsync}, why);
+  const PresenterSettings settings{options_.scaling, options_.aspect, options_.vsync};
+  presenter_ = makePresenter(window_, renderer, settings, why);
+  // A display with no window surface of its own (Wayland) is drawn through GL even where GL
+  // runs on the CPU: auto's choice of the software path must not leave the window blank.
+  if (!presenter_ && renderer != options_.renderer)
+    presenter_ = makePresenter(window_, Renderer::Gpu, settings, why);
   if (!presenter_) return why;
   if (options_.machine.verbose)
     writeHostMessage(std::string("window drawn by the ") + presenter_->name() + " path");
