@@ -26,6 +26,19 @@ export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp${LSAN_OPTIONS:+:$
 lostStatus=69
 mostMs=10000
 nowMs() { echo $(($(date +%s%N) / 1000000)); }
+# Waits (up to mostMs after $killed) for the run to end; sets took, status, and ended (false
+# when it was still going, and was killed).
+awaitRun() {
+  while kill -0 "$run" 2>/dev/null && (($(nowMs) - killed < mostMs)); do sleep 0.05; done
+  took=$(($(nowMs) - killed))
+  ended=true
+  if kill -0 "$run" 2>/dev/null; then
+    ended=false
+    kill -9 "$run"
+  fi
+  status=0
+  wait "$run" || status=$?
+}
 # A little-endian 32-bit number at a byte offset of a file.
 u32At() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
 
@@ -136,15 +149,9 @@ while IFS='|' read -r server signal traceTo want; do
   startRun "$server" "$out" "$trace"
   killed=$(nowMs)
   endServer "$server" "$signal"
-  while kill -0 "$run" 2>/dev/null && (($(nowMs) - killed < mostMs)); do sleep 0.05; done
-  took=$(($(nowMs) - killed))
+  awaitRun
   verdict=ok
-  if kill -0 "$run" 2>/dev/null; then
-    verdict="still running $mostMs ms after the display server's end"
-    kill -9 "$run"
-  fi
-  status=0
-  wait "$run" || status=$?
+  $ended || verdict="still running $mostMs ms after the display server's end"
   if [ "$verdict" = ok ]; then
     if ((status != want)); then
       verdict="status $status, not $want"
@@ -181,15 +188,9 @@ if [[ " $servers " == *" x11 "* ]]; then
   sleep 2
   killed=$(nowMs)
   endServer x11 KILL
-  while kill -0 "$run" 2>/dev/null && (($(nowMs) - killed < mostMs)); do sleep 0.05; done
-  took=$(($(nowMs) - killed))
+  awaitRun
   verdict=ok
-  if kill -0 "$run" 2>/dev/null; then
-    verdict="still waiting $mostMs ms after the display server's end"
-    kill -9 "$run"
-  fi
-  status=0
-  wait "$run" || status=$?
+  $ended || verdict="still waiting $mostMs ms after the display server's end"
   if [ "$verdict" = ok ]; then
     if ((status != 0)); then
       verdict="status $status, not 0"
@@ -223,13 +224,8 @@ if [[ " $servers " == *" x11 "* ]]; then
     sleep "0.0$attempt"
     endServer x11 KILL
     killed=$(nowMs)
-    while kill -0 "$run" 2>/dev/null && (($(nowMs) - killed < mostMs)); do sleep 0.05; done
-    if kill -0 "$run" 2>/dev/null; then
-      kill -9 "$run"
-      stuck=$((stuck + 1))
-    fi
-    status=0
-    wait "$run" || status=$?
+    awaitRun
+    $ended || stuck=$((stuck + 1))
     [ "$status" = 143 ] || [ "$status" = "$lostStatus" ] || [ "$status" = 137 ] || {
       echo "a stop and a lost display at once: status $status"
       failures=$((failures + 1))
